@@ -1,0 +1,3 @@
+#include "app/startup.h"
+
+int quorvanMain(int, char**) { return 0; }

@@ -1,0 +1,21 @@
+#pragma once
+// The millisecond clock every timing of the game is measured with. Monotonic; under
+// the headless backend it is a virtual clock that only the test moves.
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds since an arbitrary start; wraps like a 32-bit counter.
+uint32_t clockMs();
+
+// Switches to the virtual clock, starting at `startMs` (tests and the headless backend).
+void useVirtualClock(uint32_t startMs = 0);
+// True while the virtual clock is in use.
+bool clockIsVirtual();
+// Moves the virtual clock forward.
+void advanceClock(uint32_t ms);
+
+// Blocks for up to `ms` real milliseconds (moves the virtual clock instead when it is in use).
+void sleepMs(uint32_t ms);
+
+}  // namespace plat
