@@ -1,0 +1,22 @@
+#pragma once
+// The short warning beeps that come before a message box, one tone per icon kind, made by the
+// program itself as 8-bit PCM at the game's sound rate.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace wm {
+
+// Plays the beep for a message-box icon (MB_ICONERROR, MB_ICONWARNING, MB_ICONQUESTION,
+// MB_ICONINFORMATION, or 0 for the plain beep) through the installed player; silent without one.
+void beep(unsigned iconKind);
+
+// The beep's samples: unsigned 8-bit mono at BEEP_RATE samples per second, a short enveloped tone.
+constexpr int BEEP_RATE = 8001;
+std::vector<uint8_t> beepSamples(unsigned iconKind);
+
+// Who plays the samples: the sound system installs one when it has a device (tests install a recorder).
+using BeepPlayer = std::function<void(unsigned iconKind, const std::vector<uint8_t>& samples)>;
+void setBeepPlayer(BeepPlayer player);
+
+}  // namespace wm
