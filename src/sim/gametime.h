@@ -1,0 +1,20 @@
+#pragma once
+// Game time: the game seconds since the shift started, one per 400 ms of real time.
+
+// Game seconds since the current shift started.
+extern int gameTime;
+
+// Millisecond clock value at the last tick (starts at -401 so the first call ticks).
+extern int lastTickTime;
+
+// Adds one game second when more than 400 ms have passed since the last one; the
+// lateness of a tick is not made up. Called by the clock task on every idle pass while a
+// shift runs. True when it ticked.
+bool advanceGameTime();
+
+// Jumps to the next multiple of 15, strictly later (the clock click and the Space key).
+// Does nothing when no shift is running.
+void skipAhead();
+
+// Sets game time back to 0 (the end of a shift).
+void resetClock();

@@ -1,0 +1,25 @@
+#pragma once
+// The simulation step every 15 game seconds: planes brought into play, departures
+// nagging, movement, landings, exits, losses, near misses, collisions and the score.
+
+class Airspace;
+
+// Game time of the last step that ran. 0 at program start and kept across shifts, so
+// the first step of a new shift at that same time is skipped.
+extern int lastStepTime;
+
+// Planes the flight strips list: announced ones and started ones in play. Recounted by
+// the simulation task at each step; the flight panel reads it.
+extern int stripListCount;
+
+// Idle task of the main loop: runs a step when game time reaches a new multiple of 15,
+// then brings planes in and nags about waiting departures. 0 when no shift is running or
+// the shift has just ended, else 1.
+int simulationTask();
+
+// One step at game time t: 1 go on, 0 the shift is finished (bonus added), -1 two
+// planes collided (collidedA and collidedB set).
+int simulationStep(Airspace& airspace, int t);
+
+// Every change of the score; a penalty never takes it below 0.
+void changeScore(Airspace& airspace, int delta);
