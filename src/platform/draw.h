@@ -25,50 +25,46 @@
 namespace plat {
 
 // Raster operations of the block copies (their usual 32-bit codes).
-enum : uint32_t {
-    SRCCOPY = 0x00CC0020,     // dest = source
-    SRCPAINT = 0x00EE0086,    // dest = source OR dest
-    SRCAND = 0x008800C6,      // dest = source AND dest
-    SRCINVERT = 0x00660046,   // dest = source XOR dest
-    NOTSRCCOPY = 0x00330008,  // dest = NOT source
-    DSTINVERT = 0x00550009,   // dest = NOT dest
-    BLACKNESS = 0x00000042,   // dest = black
-    WHITENESS = 0x00FF0062,   // dest = white
-};
+constexpr uint32_t SRCCOPY = 0x00CC0020;     // dest = source
+constexpr uint32_t SRCPAINT = 0x00EE0086;    // dest = source OR dest
+constexpr uint32_t SRCAND = 0x008800C6;      // dest = source AND dest
+constexpr uint32_t SRCINVERT = 0x00660046;   // dest = source XOR dest
+constexpr uint32_t NOTSRCCOPY = 0x00330008;  // dest = NOT source
+constexpr uint32_t DSTINVERT = 0x00550009;   // dest = NOT dest
+constexpr uint32_t BLACKNESS = 0x00000042;   // dest = black
+constexpr uint32_t WHITENESS = 0x00FF0062;   // dest = white
+constexpr uint32_t PATCOPY = 0x00F00021;     // dest = brush colour
+constexpr uint32_t PATINVERT = 0x005A0049;   // dest = brush colour XOR dest
+// Any other code is applied by its operation byte (bits 16..23) on brush, source and
+// destination, so every three-way raster operation works.
 
 // Background modes.
-enum : int {
-    TRANSPARENT = 1,  // text and hatches leave the background as it is
-    OPAQUE = 2,       // text cells are filled with the background colour first
-};
+constexpr int TRANSPARENT = 1;  // text and hatches leave the background as it is
+constexpr int OPAQUE = 2;       // text cells are filled with the background colour first
 
 // Text alignment flags (setTextAlign); horizontal, vertical and update bits combine.
-enum : unsigned {
-    TA_NOUPDATECP = 0,
-    TA_UPDATECP = 1,  // text starts at the current position, which then moves past it
-    TA_LEFT = 0,
-    TA_RIGHT = 2,
-    TA_CENTER = 6,
-    TA_TOP = 0,
-    TA_BOTTOM = 8,
-    TA_BASELINE = 24,
-};
+constexpr unsigned TA_NOUPDATECP = 0;
+constexpr unsigned TA_UPDATECP = 1;  // text starts at the current position, which then moves past it
+constexpr unsigned TA_LEFT = 0;
+constexpr unsigned TA_RIGHT = 2;
+constexpr unsigned TA_CENTER = 6;
+constexpr unsigned TA_TOP = 0;
+constexpr unsigned TA_BOTTOM = 8;
+constexpr unsigned TA_BASELINE = 24;
 
 // drawText format flags.
-enum : unsigned {
-    DT_TOP = 0x0000,
-    DT_LEFT = 0x0000,
-    DT_CENTER = 0x0001,
-    DT_RIGHT = 0x0002,
-    DT_VCENTER = 0x0004,     // single line only
-    DT_BOTTOM = 0x0008,      // single line only
-    DT_WORDBREAK = 0x0010,   // break lines between words to fit the rectangle's width
-    DT_SINGLELINE = 0x0020,  // one line; line breaks are drawn as nothing
-    DT_EXPANDTABS = 0x0040,  // tabs stop every eight average character widths
-    DT_NOCLIP = 0x0100,      // do not clip to the rectangle
-    DT_CALCRECT = 0x0400,    // only measure: the rectangle is set to what the text needs
-    DT_NOPREFIX = 0x0800,    // "&" is an ordinary character
-};
+constexpr unsigned DT_TOP = 0x0000;
+constexpr unsigned DT_LEFT = 0x0000;
+constexpr unsigned DT_CENTER = 0x0001;
+constexpr unsigned DT_RIGHT = 0x0002;
+constexpr unsigned DT_VCENTER = 0x0004;     // single line only
+constexpr unsigned DT_BOTTOM = 0x0008;      // single line only
+constexpr unsigned DT_WORDBREAK = 0x0010;   // break lines between words to fit the rectangle's width
+constexpr unsigned DT_SINGLELINE = 0x0020;  // one line; line breaks are drawn as nothing
+constexpr unsigned DT_EXPANDTABS = 0x0040;  // tabs stop every eight average character widths
+constexpr unsigned DT_NOCLIP = 0x0100;      // do not clip to the rectangle
+constexpr unsigned DT_CALCRECT = 0x0400;    // only measure: the rectangle is set to what the text needs
+constexpr unsigned DT_NOPREFIX = 0x0800;    // "&" is an ordinary character
 
 // A pen: none, or a solid colour 1 or 2 pixels wide.
 struct Pen {
@@ -184,7 +180,8 @@ public:
     void bitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, uint32_t rop = SRCCOPY);
     void stretchBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw, int sh,
                     uint32_t rop = SRCCOPY);
-    // A block fill with no source (BLACKNESS, WHITENESS, DSTINVERT).
+    // A block fill with no source (BLACKNESS, WHITENESS, DSTINVERT, PATCOPY, PATINVERT;
+    // the brush is the pattern).
     void patBlt(int x, int y, int w, int h, uint32_t rop);
     // Copies `src` with its top-left at (x, y), leaving the destination unchanged under every
     // source pixel of the key colour. The source is not touched.
@@ -217,15 +214,17 @@ public:
 private:
     void rebuildClip();
     void updateOffset() { dx_ = device_.x + origin_.x; dy_ = device_.y + origin_.y; }
-    // Drawing primitives in surface coordinates, all clipped to clip_.
+    // Primitives in surface coordinates, all limited to clip_.
     void plot(int sx, int sy, Pixel p);
-    void hspan(int y, int x0, int x1, Pixel p);  // x0 .. x1-1
-    void fillRegionSurface(const Region& rgnSurface, Pixel p);
-    void xorSpan(int y, int x0, int x1, Pixel mask);
-    void line(Point a, Point b);       // logical, last point left out, with the pen
-    void drawRun(std::string_view text, int x, int baseline, unsigned underlineAt);
-    template <class Op>
-    void blit(int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw, int sh, Op op);
+    void fillSurfaceRect(Rect r, Pixel p);
+    void fillSurfaceRegion(const Region& rgn, int ox, int oy, Pixel p);
+    void lineSegment(Point a, Point b);  // logical; the last point is left out
+    void rop(int x, int y, int w, int h, const Surface* src, int sx, int sy, uint32_t code);
+    // One line of text with its left end at surface x and its baseline at surface y;
+    // `marks` (when given) flags the characters to underline.
+    void drawRun(std::string_view text, int sx, int baseline, const uint8_t* marks, bool expandTabs,
+                 bool opaque);
+    int runWidth(std::string_view text, bool expandTabs) const;
 
     Surface* surface_;
     Point device_{};

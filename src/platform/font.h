@@ -41,7 +41,7 @@ struct TextMetrics {
     int descent = 0;          // baseline to cell bottom
     int internalLeading = 0;  // room for accents inside the cell (cell height less character height)
     int externalLeading = 0;  // extra space the font suggests between lines
-    int aveCharWidth = 0;     // width of a typical lower-case letter ('x')
+    int aveCharWidth = 0;     // advance of the letter x, the usual stand-in for an average width
     int maxCharWidth = 0;     // widest advance of the code page's characters
 };
 
@@ -91,6 +91,10 @@ public:
     int advance(uint8_t byte) const { return glyphOf(byte).advance; }
     // Width (sum of advances) and line height of Windows-1252 text on one line.
     TextExtent measure(std::string_view text) const;
+
+    // Where an underline goes: pixels below the baseline to its top row, and its thickness.
+    int underlineOffset() const;
+    int underlineThickness() const;
 
     // How many glyphs have been rasterised so far (for the cache's tests and benchmarks).
     size_t rasterisedCount() const;

@@ -14,25 +14,21 @@
 namespace plat {
 
 // Picture types, numbered as the game's callers pass them.
-enum ImageType : int {
-    IMAGE_ANY = 0,  // recognise the format from the data
-    IMAGE_JPEG = 1,
-    IMAGE_PNG = 2,
-    IMAGE_PCX = 3,
-    IMAGE_BMP = 4,
-};
+constexpr int IMAGE_ANY = 0;  // recognise the format from the data
+constexpr int IMAGE_JPEG = 1;
+constexpr int IMAGE_PNG = 2;
+constexpr int IMAGE_PCX = 3;
+constexpr int IMAGE_BMP = 4;
 
 // Result codes.
-enum : int {
-    IMAGE_OK = 0,
-    IMAGE_ERR_EMPTY = -2,    // the image holds no pixels (converting an empty image)
-    IMAGE_ERR_OPEN = 1,      // the file cannot be opened, or the memory block is empty
-    IMAGE_ERR_DECODE = 2,    // not a picture of the asked type, or truncated or damaged
-    IMAGE_ERR_TYPE = 3,      // the type code is none of the above
-    IMAGE_ERR_WRITE = 4,     // the PNG cannot be written
-    IMAGE_ERR_LIBRARY = 5,   // the decoder could not start
-    IMAGE_ERR_TOO_LARGE = 6, // the picture is bigger than we are willing to hold
-};
+constexpr int IMAGE_OK = 0;
+constexpr int IMAGE_ERR_EMPTY = -2;    // the image holds no pixels (converting an empty image)
+constexpr int IMAGE_ERR_OPEN = 1;      // the file cannot be opened, or the memory block is empty
+constexpr int IMAGE_ERR_DECODE = 2;    // not a picture of the asked type, or truncated or damaged
+constexpr int IMAGE_ERR_TYPE = 3;      // the type code is none of the above
+constexpr int IMAGE_ERR_WRITE = 4;     // the PNG cannot be written
+constexpr int IMAGE_ERR_LIBRARY = 5;   // the decoder could not start
+constexpr int IMAGE_ERR_TOO_LARGE = 6; // the picture is bigger than we are willing to hold
 
 // A decoded picture: width x height pixels of three bytes red, green, blue, top row first,
 // rows packed without padding.

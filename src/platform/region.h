@@ -59,6 +59,11 @@ public:
     bool isRect() const;
     // True if some pixel of `r` is in the region.
     bool intersects(Rect r) const;
+    // The pixels whose four neighbours are all in the region (one pixel peeled off the edge);
+    // the outlines of ellipses are what erosion removes.
+    Region eroded() const;
+    // Number of pixels (tests and outlines).
+    long long area() const;
 
     // The rows the region covers: top() up to, not including, bottom().
     int top() const { return top_; }
