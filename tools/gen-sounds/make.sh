@@ -3,4 +3,4 @@
 # Needs Debian's python3 with numpy.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-/usr/bin/python3 "$here/gen_sounds.py" "$here/../../data/snd"
+/usr/bin/python3 -B "$here/gen_sounds.py" "$here/../../data/snd"

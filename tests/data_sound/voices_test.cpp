@@ -1,0 +1,105 @@
+// The pilot voice folders: snd/pcm0, pcm1, ... each with the 61 clips the
+// phrases are built from, trimmed, audible, and spoken by different pilots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvdata::measure;
+using qvdata::readAll;
+
+// The clip of every phrase code, from code 32 (space) to 92 (backslash).
+const char* const CLIPS[61] = {
+    "still.snd",     "request.snd",   "descending.snd", "climbing.snd",  "levelat.snd",   "requestair.snd",
+    "requestvor.snd", "1k.snd",       "2k.snd",         "3k.snd",        "4k.snd",        "5k.snd",
+    "6k.snd",        "7k.snd",        "8k.snd",         "9k.snd",        "10k.snd",       "heavy.snd",
+    "repeat.snd",    "landing.snd",   "roger.snd",      "gooday.snd",    "directvor.snd", "leaving.snd",
+    "mayday.snd",    "hell.snd",      "airvec.snd",     "deadahead.snd", "one.snd",       "two.snd",
+    "three.snd",     "four.snd",      "five.snd",       "six.snd",       "seven.snd",     "eight.snd",
+    "nine.snd",      "turn0.snd",     "turn45.snd",     "turn90.snd",    "turn135.snd",   "turn180.snd",
+    "turn225.snd",   "turn270.snd",   "turn315.snd",    "united.snd",    "delta.snd",     "northwest.snd",
+    "iberia.snd",    "twa.snd",       "american.snd",   "lufthansa.snd", "qantas.snd",    "klm.snd",
+    "continental.snd", "usair.snd",   "cherokee.snd",   "pipercub.snd",  "lear.snd",      "gulfstream.snd",
+    "cessna.snd",
+};
+
+fs::path voiceFolder(int n) { return qvdata::dataDir() / "snd" / ("pcm" + std::to_string(n)); }
+
+// Voices as the game counts them: pcm0 upwards to the first missing number.
+int countedVoices() {
+    int n = 0;
+    while (n < 21 && fs::exists(voiceFolder(n))) ++n;
+    return n;
+}
+
+TEST(PilotVoices, AtLeastTwelveWithNoFolderTheGameCannotReach) {
+    int voices = countedVoices();
+    EXPECT_GE(voices, 12);
+    // A folder past a gap or past 21 would never be heard: the table and the data disagree.
+    for (const auto& entry : fs::directory_iterator(qvdata::dataDir() / "snd")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("pcm", 0) != 0) continue;
+        int number = -1;
+        try {
+            number = std::stoi(name.substr(3));
+        } catch (...) {
+        }
+        EXPECT_TRUE(entry.is_directory() && name == "pcm" + std::to_string(number) && number < voices)
+            << name << " lies outside pcm0..pcm" << voices - 1;
+    }
+}
+
+TEST(PilotVoices, EveryFolderHoldsExactlyTheClipTable) {
+    std::set<std::string> wanted(std::begin(CLIPS), std::end(CLIPS));
+    ASSERT_EQ(wanted.size(), 61u);
+    for (int v = 0; v < countedVoices(); ++v) {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(voiceFolder(v))) found.insert(entry.path().filename().string());
+        EXPECT_EQ(found, wanted) << voiceFolder(v);
+    }
+}
+
+// Clips are joined end to end into one sentence: each must be speech, not
+// silence or noise, with at most a breath of quiet at either end.
+TEST(PilotVoices, ClipsAreTrimmedAudibleAndUnclipped) {
+    for (int v = 0; v < countedVoices(); ++v) {
+        for (const char* clip : CLIPS) {
+            auto path = voiceFolder(v) / clip;
+            auto m = measure(readAll(path));
+            SCOPED_TRACE(path.string());
+            EXPECT_GE(m.seconds, 0.15);
+            EXPECT_LE(m.seconds, 4.0);
+            EXPECT_GE(m.peak, 60);
+            EXPECT_GE(m.rms, 6.0);
+            EXPECT_EQ(m.railed, 0u);
+            EXPECT_LE(m.leadQuiet, 0.06);
+            EXPECT_LE(m.tailQuiet, 0.08);
+        }
+    }
+}
+
+// A voice setting the speech engine ignores would give two folders of one pilot.
+TEST(PilotVoices, NoTwoFoldersSpeakAlike) {
+    int voices = countedVoices();
+    for (const char* clip : {"united.snd", "roger.snd", "seven.snd"}) {
+        std::set<std::vector<std::uint8_t>> distinct;
+        for (int v = 0; v < voices; ++v) distinct.insert(readAll(voiceFolder(v) / clip));
+        EXPECT_EQ(int(distinct.size()), voices) << clip;
+    }
+}
+
+TEST(PilotVoices, AllSoundsFitTheDownloadBudget) {
+    std::uintmax_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(qvdata::dataDir() / "snd"))
+        if (entry.is_regular_file()) total += entry.file_size();
+    EXPECT_LE(total, 25u * 1000 * 1000);
+}
+
+}  // namespace
