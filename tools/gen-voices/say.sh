@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One clip of one pilot: speak the words, then put them through a radio:
 # band-limited, compressed, trimmed of silence at both ends so that clips
-# joined end to end run on like one sentence.
+# joined end to end run on like one sentence; short fades keep the joins
+# from clicking.
 # Usage: say.sh OUT.snd VOICE PITCH SPEED TOP "words"
 set -euo pipefail
 out=$1 voice=$2 pitch=$3 speed=$4 top=$5 words=$6
@@ -14,4 +15,5 @@ sox -D -V1 "$wav" -r 8001 -c 1 -b 8 -e unsigned-integer -t raw "$out" \
   highpass 300 lowpass "$top" \
   compand 0.002,0.10 -70,-70,-55,-32,-30,-12,-12,-6,0,-3 -3 \
   rate 8001 gain -n -1 \
-  silence 1 0.005 -36d reverse silence 1 0.005 -36d reverse pad 0.01 0.04
+  silence 1 0.005 -36d fade q 0.006 reverse silence 1 0.005 -36d fade q 0.012 reverse \
+  pad 0.01 0.04
