@@ -62,6 +62,10 @@ void pollEvents();
 // Called by wm::waitMessage when the queue is empty.
 bool waitEvents(int timeoutMs);
 
+// Draws the screen picture the way the last present showed it and reads the result back at the
+// window's size (SDL: the renderer's output; headless: the picture itself). Tests call it.
+bool readBack(Surface& out);
+
 // Closes the program's window and the backend. Called at shut-down.
 void closeDisplay();
 

@@ -21,83 +21,87 @@ namespace wm {
 using WindowId = int;
 
 // Message numbers, numbered the way the game's code is written.
-enum : unsigned {
-    WM_NULL = 0x0000,
-    WM_CREATE = 0x0001,
-    WM_DESTROY = 0x0002,
-    WM_MOVE = 0x0003,
-    WM_SIZE = 0x0005,
-    WM_ACTIVATE = 0x0006,
-    WM_SETFOCUS = 0x0007,
-    WM_KILLFOCUS = 0x0008,
-    WM_ENABLE = 0x000A,
-    WM_SETTEXT = 0x000C,
-    WM_PAINT = 0x000F,
-    WM_CLOSE = 0x0010,
-    WM_QUIT = 0x0012,
-    WM_ERASEBKGND = 0x0014,
-    WM_SHOWWINDOW = 0x0018,
-    WM_ACTIVATEAPP = 0x001C,
-    WM_SETCURSOR = 0x0020,
-    WM_KEYDOWN = 0x0100,
-    WM_KEYUP = 0x0101,
-    WM_CHAR = 0x0102,
-    WM_SYSKEYDOWN = 0x0104,
-    WM_SYSKEYUP = 0x0105,
-    WM_SYSCHAR = 0x0106,
-    WM_COMMAND = 0x0111,
-    WM_SYSCOMMAND = 0x0112,
-    WM_TIMER = 0x0113,
-    WM_MOUSEMOVE = 0x0200,
-    WM_LBUTTONDOWN = 0x0201,
-    WM_LBUTTONUP = 0x0202,
-    WM_LBUTTONDBLCLK = 0x0203,
-    WM_RBUTTONDOWN = 0x0204,
-    WM_RBUTTONUP = 0x0205,
-    WM_RBUTTONDBLCLK = 0x0206,
-    WM_CAPTURECHANGED = 0x0215,
-    WM_USER = 0x0400,
-};
+constexpr unsigned WM_NULL = 0x0000;
+constexpr unsigned WM_CREATE = 0x0001;
+constexpr unsigned WM_DESTROY = 0x0002;
+constexpr unsigned WM_MOVE = 0x0003;
+constexpr unsigned WM_SIZE = 0x0005;
+constexpr unsigned WM_ACTIVATE = 0x0006;
+constexpr unsigned WM_SETFOCUS = 0x0007;
+constexpr unsigned WM_KILLFOCUS = 0x0008;
+constexpr unsigned WM_ENABLE = 0x000A;
+constexpr unsigned WM_SETTEXT = 0x000C;
+constexpr unsigned WM_PAINT = 0x000F;
+constexpr unsigned WM_CLOSE = 0x0010;
+constexpr unsigned WM_QUIT = 0x0012;
+constexpr unsigned WM_ERASEBKGND = 0x0014;
+constexpr unsigned WM_SHOWWINDOW = 0x0018;
+constexpr unsigned WM_ACTIVATEAPP = 0x001C;
+constexpr unsigned WM_SETCURSOR = 0x0020;
+constexpr unsigned WM_KEYDOWN = 0x0100;
+constexpr unsigned WM_KEYUP = 0x0101;
+constexpr unsigned WM_CHAR = 0x0102;
+constexpr unsigned WM_SYSKEYDOWN = 0x0104;
+constexpr unsigned WM_SYSKEYUP = 0x0105;
+constexpr unsigned WM_SYSCHAR = 0x0106;
+constexpr unsigned WM_COMMAND = 0x0111;
+constexpr unsigned WM_SYSCOMMAND = 0x0112;
+constexpr unsigned WM_TIMER = 0x0113;
+constexpr unsigned WM_MOUSEMOVE = 0x0200;
+constexpr unsigned WM_LBUTTONDOWN = 0x0201;
+constexpr unsigned WM_LBUTTONUP = 0x0202;
+constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+constexpr unsigned WM_RBUTTONDOWN = 0x0204;
+constexpr unsigned WM_RBUTTONUP = 0x0205;
+constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
+constexpr unsigned WM_CAPTURECHANGED = 0x0215;
+constexpr unsigned WM_USER = 0x0400;
 
 // Window styles.
-enum : unsigned {
-    WS_POPUP = 0x80000000u,     // top-level: stands in the z-ordered stack of the screen
-    WS_CHILD = 0x40000000u,     // clipped to its parent, placed in the parent's client area
-    WS_VISIBLE = 0x10000000u,
-    WS_DISABLED = 0x08000000u,
-};
+constexpr unsigned WS_POPUP = 0x80000000u;  // top-level: stands in the z-ordered stack of the screen
+constexpr unsigned WS_CHILD = 0x40000000u;  // clipped to its parent, placed in the parent's client area
+constexpr unsigned WS_VISIBLE = 0x10000000u;
+constexpr unsigned WS_DISABLED = 0x08000000u;
 
 // Hit-test values in the low word of WM_SETCURSOR's lparam (the mouse message is the high word).
-enum : int {
-    HTERROR = -2,     // over a disabled window (a modal loop's owner)
-    HTNOWHERE = 0,
-    HTCLIENT = 1,
-};
+constexpr int HTERROR = -2;  // over a disabled window (a modal loop's owner)
+constexpr int HTNOWHERE = 0;
+constexpr int HTCLIENT = 1;
 
 // WM_ACTIVATE's wparam.
-enum : unsigned { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
+constexpr unsigned WA_INACTIVE = 0;
+constexpr unsigned WA_ACTIVE = 1;
+constexpr unsigned WA_CLICKACTIVE = 2;
 
 // Mouse messages' wparam: buttons and modifiers held.
-enum : unsigned { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08 };
+constexpr unsigned MK_LBUTTON = 0x01;
+constexpr unsigned MK_RBUTTON = 0x02;
+constexpr unsigned MK_SHIFT = 0x04;
+constexpr unsigned MK_CONTROL = 0x08;
 
 // WM_SIZE's wparam.
-enum : unsigned { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1 };
+constexpr unsigned SIZE_RESTORED = 0;
+constexpr unsigned SIZE_MINIMIZED = 1;
 
 // WM_SYSCOMMAND's wparam: the display backend sends SC_CLOSE when the desktop asks to close.
-enum : unsigned { SC_MINIMIZE = 0xF020, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120 };
+constexpr unsigned SC_MINIMIZE = 0xF020;
+constexpr unsigned SC_CLOSE = 0xF060;
+constexpr unsigned SC_RESTORE = 0xF120;
 
 // peekMessage flags.
-enum : unsigned {
-    PM_NOREMOVE = 0x0000,
-    PM_REMOVE = 0x0001,
-    PM_NOQUIT = 0x0100,  // a nested pump: never hand out the quit, leave it pending
-};
+constexpr unsigned PM_NOREMOVE = 0x0000;
+constexpr unsigned PM_REMOVE = 0x0001;
+constexpr unsigned PM_NOQUIT = 0x0100;  // a nested pump: never hand out the quit, leave it pending
 
 // showWindow commands.
-enum : int { SW_HIDE = 0, SW_SHOW = 5 };
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
 
 // setWindowPos flags.
-enum : unsigned { SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004 };
+constexpr unsigned SWP_NOSIZE = 0x0001;
+constexpr unsigned SWP_NOMOVE = 0x0002;
+constexpr unsigned SWP_NOZORDER = 0x0004;
+constexpr unsigned SWP_NOREDRAW = 0x0008;
 // setWindowPos's insertAfter: the top of the stack.
 constexpr WindowId HWND_TOP = 0;
 

@@ -1,0 +1,364 @@
+// The SDL video backend.
+// Implements: the desktop's size and depth; the game's window, full screen as a borderless
+// desktop-sized window with the picture scaled to fit and its aspect kept (letterbox), windowed
+// at the game's size (a whole multiple larger on a dense screen); the real display mode is never
+// changed; uploads of only the changed rectangles to a streaming texture; keys with the keypad
+// kept apart, typed text (UTF-8 to Windows-1252), mouse in game pixels, the desktop's focus,
+// minimize, restore and close; the game's cursors as colour cursors; title and icon.
+// Leaves out: audio (the sound system opens its own), dragging the window by the game's own strip.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/backend_ops.h"
+#include "platform/keys.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace display::detail {
+namespace {
+
+struct SdlState {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    Size desktop{};
+    int refreshMs = 16;
+    std::string title = "Quorvan";
+    Surface icon;
+    wm::Cursor appliedCursor;
+    bool cursorApplied = false;
+    SDL_Cursor* sdlCursor = nullptr;
+    bool cursorShown = true;
+};
+
+SdlState& ss() {
+    static SdlState s;
+    return s;
+}
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+void destroyScreen() {
+    SdlState& s = ss();
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.texture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+}
+
+// A windowed game grows by whole steps while it still fits nine tenths of the desktop.
+int windowScale(int width, int height) {
+    const Size d = ss().desktop;
+    int sx = d.width * 9 / 10 / width, sy = d.height * 9 / 10 / height;
+    return std::max(1, std::min(sx, sy));
+}
+
+void applyIcon() {
+    SdlState& s = ss();
+    if (!s.window || s.icon.pixels.empty()) return;
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(s.icon.pixels.data(), s.icon.width, s.icon.height, 32,
+                                                          s.icon.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!pic) return;
+    SDL_SetWindowIcon(s.window, pic);
+    SDL_FreeSurface(pic);
+}
+
+void applyCursor() {
+    SdlState& s = ss();
+    wm::Cursor wanted = wm::currentCursor();
+    if (!s.cursorApplied || wanted != s.appliedCursor) {
+        SDL_Cursor* made = nullptr;
+        if (wanted && !wanted->image.pixels.empty()) {
+            Surface& img = const_cast<Surface&>(wanted->image);  // SDL reads it; the surface is freed at once
+            SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height, 32,
+                                                                  img.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (pic) {
+                made = SDL_CreateColorCursor(pic, wanted->hotSpot.x, wanted->hotSpot.y);
+                SDL_FreeSurface(pic);
+            }
+        }
+        SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+        if (s.sdlCursor) SDL_FreeCursor(s.sdlCursor);
+        s.sdlCursor = made;
+        s.appliedCursor = wanted;
+        s.cursorApplied = true;
+    }
+    bool shown = wm::cursorShown();
+    if (shown != s.cursorShown) {
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+        s.cursorShown = shown;
+    }
+}
+
+bool open(std::string& error, Size& desktop, int& depth) {
+    SdlState& s = ss();
+    if (!s.videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = sdlError("the SDL video could not start");
+            return false;
+        }
+        s.videoStarted = true;
+    }
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        error = sdlError("the desktop's display mode could not be read");
+        return false;
+    }
+    s.desktop = {mode.w, mode.h};
+    s.refreshMs = mode.refresh_rate > 0 ? std::max(1, 1000 / mode.refresh_rate) : 16;
+    desktop = s.desktop;
+    depth = SDL_BYTESPERPIXEL(mode.format) * 8;
+    return true;
+}
+
+bool createScreen(int width, int height, bool fullScreen, std::string& error) {
+    SdlState& s = ss();
+    destroyScreen();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    int scale = windowScale(width, height);
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
+    s.window = SDL_CreateWindow(plat::cp1252ToUtf8(s.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                fullScreen ? s.desktop.width : width * scale,
+                                fullScreen ? s.desktop.height : height * scale, flags);
+    if (!s.window) {
+        error = sdlError("the game's window could not be made");
+        return false;
+    }
+    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+        error = sdlError("no renderer for the game's window");
+        destroyScreen();
+        return false;
+    }
+    // The renderer letterboxes the picture and maps the mouse back to game pixels.
+    SDL_RenderSetLogicalSize(s.renderer, width, height);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!s.texture) {
+        error = sdlError("no texture for the screen picture");
+        destroyScreen();
+        return false;
+    }
+    s.width = width;
+    s.height = height;
+    applyIcon();
+    SDL_StartTextInput();
+    s.cursorApplied = false;
+    applyCursor();
+    return true;
+}
+
+bool setFull(bool fullScreen) {
+    SdlState& s = ss();
+    if (!s.window) return false;
+    if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (!fullScreen) {
+        int scale = windowScale(s.width, s.height);
+        SDL_SetWindowSize(s.window, s.width * scale, s.height * scale);
+        SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    return true;
+}
+
+void minimize() {
+    if (ss().window) SDL_MinimizeWindow(ss().window);
+}
+
+void restore() {
+    if (ss().window) SDL_RestoreWindow(ss().window);
+}
+
+void setTitle(const std::string& title) {
+    SdlState& s = ss();
+    s.title = title;
+    if (s.window) SDL_SetWindowTitle(s.window, plat::cp1252ToUtf8(title).c_str());
+}
+
+void setIcon(const Surface& icon) {
+    ss().icon = icon;
+    applyIcon();
+}
+
+void draw() {
+    SdlState& s = ss();
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+}
+
+void present(const Surface& screen, const std::vector<Rect>& changed) {
+    SdlState& s = ss();
+    if (!s.texture || screen.width != s.width || screen.height != s.height) return;
+    for (const Rect& r : changed) {
+        SDL_Rect box{r.left, r.top, r.width(), r.height()};
+        SDL_UpdateTexture(s.texture, &box, screen.row(r.top) + r.left, screen.width * 4);
+    }
+    draw();
+    SDL_RenderPresent(s.renderer);
+    applyCursor();
+}
+
+int refreshMs() { return ss().refreshMs; }
+
+// Win32-style key numbers: the keypad by its physical keys, everything else by its meaning.
+int virtualKey(const SDL_Keysym& k) {
+    switch (k.scancode) {
+    case SDL_SCANCODE_KP_0: return wm::VK_NUMPAD0;
+    case SDL_SCANCODE_KP_1: return wm::VK_NUMPAD1;
+    case SDL_SCANCODE_KP_2: return wm::VK_NUMPAD2;
+    case SDL_SCANCODE_KP_3: return wm::VK_NUMPAD3;
+    case SDL_SCANCODE_KP_4: return wm::VK_NUMPAD4;
+    case SDL_SCANCODE_KP_5: return wm::VK_NUMPAD5;
+    case SDL_SCANCODE_KP_6: return wm::VK_NUMPAD6;
+    case SDL_SCANCODE_KP_7: return wm::VK_NUMPAD7;
+    case SDL_SCANCODE_KP_8: return wm::VK_NUMPAD8;
+    case SDL_SCANCODE_KP_9: return wm::VK_NUMPAD9;
+    case SDL_SCANCODE_KP_PERIOD: return wm::VK_DECIMAL;
+    case SDL_SCANCODE_KP_DIVIDE: return wm::VK_DIVIDE;
+    case SDL_SCANCODE_KP_MULTIPLY: return wm::VK_MULTIPLY;
+    case SDL_SCANCODE_KP_MINUS: return wm::VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PLUS: return wm::VK_ADD;
+    case SDL_SCANCODE_KP_ENTER: return wm::VK_RETURN;
+    default: break;
+    }
+    SDL_Keycode sym = k.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) return wm::VK_A + (sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return wm::VK_0 + (sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return wm::VK_F1 + (sym - SDLK_F1);
+    switch (sym) {
+    case SDLK_BACKSPACE: return wm::VK_BACK;
+    case SDLK_TAB: return wm::VK_TAB;
+    case SDLK_RETURN: return wm::VK_RETURN;
+    case SDLK_ESCAPE: return wm::VK_ESCAPE;
+    case SDLK_SPACE: return wm::VK_SPACE;
+    case SDLK_PAUSE: return wm::VK_PAUSE;
+    case SDLK_CAPSLOCK: return wm::VK_CAPITAL;
+    case SDLK_PAGEUP: return wm::VK_PRIOR;
+    case SDLK_PAGEDOWN: return wm::VK_NEXT;
+    case SDLK_END: return wm::VK_END;
+    case SDLK_HOME: return wm::VK_HOME;
+    case SDLK_LEFT: return wm::VK_LEFT;
+    case SDLK_UP: return wm::VK_UP;
+    case SDLK_RIGHT: return wm::VK_RIGHT;
+    case SDLK_DOWN: return wm::VK_DOWN;
+    case SDLK_PRINTSCREEN: return wm::VK_SNAPSHOT;
+    case SDLK_INSERT: return wm::VK_INSERT;
+    case SDLK_DELETE: return wm::VK_DELETE;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return wm::VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return wm::VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return wm::VK_MENU;
+    case SDLK_NUMLOCKCLEAR: return wm::VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return wm::VK_SCROLL;
+    case SDLK_SEMICOLON: return wm::VK_OEM_1;
+    case SDLK_EQUALS: return wm::VK_OEM_PLUS;
+    case SDLK_COMMA: return wm::VK_OEM_COMMA;
+    case SDLK_MINUS: return wm::VK_OEM_MINUS;
+    case SDLK_PERIOD: return wm::VK_OEM_PERIOD;
+    case SDLK_SLASH: return wm::VK_OEM_2;
+    case SDLK_BACKQUOTE: return wm::VK_OEM_3;
+    case SDLK_LEFTBRACKET: return wm::VK_OEM_4;
+    case SDLK_BACKSLASH: return wm::VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return wm::VK_OEM_6;
+    case SDLK_QUOTE: return wm::VK_OEM_7;
+    default: return 0;
+    }
+}
+
+Point gamePoint(int x, int y) {
+    const SdlState& s = ss();
+    return {std::clamp(x, 0, std::max(0, s.width - 1)), std::clamp(y, 0, std::max(0, s.height - 1))};
+}
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (int vk = virtualKey(e.key.keysym))
+            wm::backend::keyEvent(vk, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+        break;
+    case SDL_TEXTINPUT:
+        wm::backend::textTyped(plat::utf8ToCp1252(e.text.text));
+        break;
+    case SDL_MOUSEMOTION:
+        wm::backend::mouseMove(gamePoint(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+        if (button >= 0)
+            wm::backend::mouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, gamePoint(e.button.x, e.button.y));
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: wm::backend::appActivated(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: wm::backend::appActivated(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: noteMinimized(true); break;
+        case SDL_WINDOWEVENT_RESTORED: noteMinimized(false); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: wm::markScreenDirty(wm::screen().bounds()); break;
+        default: break;
+        }
+        break;
+    case SDL_QUIT:
+        wm::backend::closeRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void pollEvents() {
+    if (!ss().videoStarted) return;
+    applyCursor();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool waitEvents(int timeoutMs) {
+    if (!ss().videoStarted) return false;
+    return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+}
+
+bool readBack(const Surface&, Surface& out) {
+    SdlState& s = ss();
+    if (!s.renderer) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return false;
+    draw();
+    // Read the whole output, outside the logical scaling, in the screen's own pixel order.
+    SDL_RenderSetLogicalSize(s.renderer, 0, 0);
+    SDL_RenderSetViewport(s.renderer, nullptr);
+    out = Surface(w, h);
+    int rc = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.pixels.data(), w * 4);
+    SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
+    for (Pixel& p : out.pixels) p &= 0xFFFFFF;
+    return rc == 0;
+}
+
+void close() {
+    SdlState& s = ss();
+    destroyScreen();
+    if (s.sdlCursor) SDL_FreeCursor(s.sdlCursor);
+    s.sdlCursor = nullptr;
+    s.appliedCursor = nullptr;
+    s.cursorApplied = false;
+    if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.videoStarted = false;
+}
+
+}  // namespace
+
+const BackendOps& sdlOps() {
+    static const BackendOps ops{open,    createScreen, setFull,     minimize,   restore, setTitle, setIcon,
+                                present, refreshMs,    pollEvents,  waitEvents, readBack, close};
+    return ops;
+}
+
+}  // namespace display::detail
