@@ -273,8 +273,10 @@ def splash():
         p.hold(horns, b + 2, name, 1.9, 60, 48, 67)
         root = bass_note(name, 36)
         p.note(low, b, root, 0.9, 90)
-        p.note(low, b + 2, root + 7 if root + 7 < 48 else root - 5, 0.9, 80)
-        p.note(timp, b, 36 + (root - 36) % 12 if (root - 36) % 12 in (0, 7) else 43, 0.4, 90)
+        fifth = 36 + (chord(name)[0] + 7 - 36) % 12  # the chord's own fifth, also over a slash bass
+        p.note(low, b + 2, fifth, 0.9, 80)
+        if root in (36, 43):  # the timpani are tuned to C and G only
+            p.note(timp, b, root, 0.4, 90)
         for off in (0, 1, 2, 3):
             p.note(kit, b + off, SNARE, 0.2, 60 if off % 2 else 74)
         p.note(kit, b + 3.5, SNARE, 0.2, 52)
