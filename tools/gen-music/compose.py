@@ -303,7 +303,7 @@ def fade():
     sweep = [q for q in range(60, 97) if q % 12 in (0, 2, 4, 7, 9)]
     for i, q in enumerate(sweep):
         p.note(harp, 4 + i * 0.06, q, 3.5 - i * 0.06, 50 + i)
-    p.tempo(4, 70)
+    p.tempo(4, 80)
     return p, 2
 
 

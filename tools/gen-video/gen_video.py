@@ -10,7 +10,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen-sounds"))
-from synth import RATE, band, decay, fade, noise, place, seconds, times, tone, write_snd  # noqa: E402
+from synth import band, decay, fade, noise, place, seconds, times, tone, write_snd  # noqa: E402
 
 WIDTH, HEIGHT = 320, 240
 FPS = 20
