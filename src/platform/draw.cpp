@@ -365,14 +365,15 @@ void DrawContext::stretchBlt(int x, int y, int w, int h, const Surface& src, int
         rop(x, y, w, h, nullptr, 0, 0, code);
         return;
     }
-    // Each destination pixel takes the source pixel under its centre (colour on colour).
+    // Each destination pixel takes one source pixel whole (colour on colour), stepping
+    // through the source from its first pixel.
     std::vector<int> col(static_cast<size_t>(w)), row(static_cast<size_t>(h));
     for (int i = 0; i < w; ++i) {
-        int j = int((int64_t(2 * i + 1) * sw) / (2 * int64_t(w)));
+        const int j = int(int64_t(i) * sw / w);
         col[size_t(i)] = sx + (flipX ? sw - 1 - j : j);
     }
     for (int i = 0; i < h; ++i) {
-        int j = int((int64_t(2 * i + 1) * sh) / (2 * int64_t(h)));
+        const int j = int(int64_t(i) * sh / h);
         row[size_t(i)] = sy + (flipY ? sh - 1 - j : j);
     }
     // Scale into a scratch picture, marking pixels that fall outside the source, then apply

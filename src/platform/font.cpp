@@ -150,7 +150,9 @@ struct Font::Impl {
         Glyph g;
         if (!face) return g;
         const FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return g;
+        // The autohinter snaps stems to whole pixels across as well as down; the fonts'
+        // own instructions leave 11-pixel labels smeared over two columns.
+        if (FT_Load_Glyph(face, index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) != 0) return g;
         g.advance = int((face->glyph->advance.x + 32) >> 6);
         if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
         const FT_Bitmap& bm = face->glyph->bitmap;
