@@ -156,12 +156,12 @@ TEST_F(RouteTest, ClimbingRouteCirclesUntilHeightAndPlaceMatch) {
     planDirectRoute(as, p, 2, 10);  // 4 cells away, 7,000 ft to climb
     headings(p);
     const RouteLeg& last = p.legs[p.legCount - 1];
-    if (p.legCount < MAX_ROUTE_LEGS) {
-        EXPECT_EQ(last.alt, 10);
-        EXPECT_EQ(last.x, 40);
-        EXPECT_EQ(last.y, 20);
-    }
+    // It passes the beacon before it is high enough, and comes round again.
+    EXPECT_EQ(last.alt, 10);
+    EXPECT_EQ(last.x, 40);
+    EXPECT_EQ(last.y, 20);
     EXPECT_GT(p.legCount, 8);
+    EXPECT_LT(p.legCount, MAX_ROUTE_LEGS);
     for (int k = 1; k < p.legCount; ++k) EXPECT_EQ(p.legs[k].alt, std::min(3 + k, 10));
 }
 
