@@ -72,7 +72,9 @@ TEST(PilotVoices, ClipsAreTrimmedAudibleAndUnclipped) {
     for (int v = 0; v < countedVoices(); ++v) {
         for (const char* clip : CLIPS) {
             auto path = voiceFolder(v) / clip;
-            auto m = measure(readAll(path));
+            auto bytes = readAll(path);
+            // Quiet means well below the clip's own loudest point (-30 dB).
+            auto m = measure(bytes, measure(bytes).peak / 32);
             SCOPED_TRACE(path.string());
             EXPECT_GE(m.seconds, 0.15);
             EXPECT_LE(m.seconds, 4.0);

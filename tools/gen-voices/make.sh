@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the pilot voice folders data/snd/pcm0... : every voice of voices.tsv
-# speaks every clip of clips.tsv. Needs espeak-ng and sox.
+# speaks every clip of clips.tsv. Needs espeak-ng, sox and python3 with numpy.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 snd="$here/../../data/snd"
@@ -21,4 +21,5 @@ while IFS=$'\t' read -r folder voice pitch speed top _who; do
 done <"$here/voices.tsv"
 
 xargs -0 -n 6 -P "$(nproc)" bash "$here/say.sh" <"$jobs"
+/usr/bin/python3 -B "$here/level.py" "$snd"/pcm[0-9]*
 echo "voices: $(ls -d "$snd"/pcm* | wc -l) folders, $(find "$snd" -path '*/pcm*' -name '*.snd' | wc -l) clips"
