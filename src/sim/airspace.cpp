@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "sim/airport.h"
 #include "sim/movement.h"
@@ -87,6 +88,10 @@ void placeStorms(Airspace& as, int skill) {
 }
 
 }  // namespace
+
+CloudSize designedCloudSize(int index) {
+    return index >= 0 && index < int(std::size(CLOUD_PICTURE_SIZES)) ? CLOUD_PICTURE_SIZES[index] : CloudSize{0, 0};
+}
 
 int bonusFor(int planes, int seconds) {
     if (planes <= 0 || seconds < 600) return 0;

@@ -66,6 +66,8 @@ constexpr CloudSize CLOUD_PICTURE_SIZES[16] = {
     {25, 25}, {30, 50},  {90, 30},   {25, 100},  {50, 70},  {75, 75},   {150, 40},  {50, 150},
     {80, 100}, {70, 120}, {100, 100}, {100, 130}, {200, 80}, {300, 100}, {150, 200}, {200, 200},
 };
+// The designed size of cloud picture `index`, 0 x 0 for an index that has none.
+CloudSize designedCloudSize(int index);
 
 class Airspace {
 public:

@@ -41,8 +41,9 @@ void shiftOver(int result, const Plane* a, const Plane* b) {
 }
 void decodeAirportPicture(const uint8_t*, uint32_t size) { recorder.pictureSizes.push_back(size); }
 void cloudPictureSize(int index, int& width, int& height) {
-    width = CLOUD_PICTURE_SIZES[index].width;
-    height = CLOUD_PICTURE_SIZES[index].height;
+    const CloudSize size = designedCloudSize(index);
+    width = size.width;
+    height = size.height;
 }
 int voiceCount() { return recorder.voices; }
 uint32_t clockMs() { return recorder.clock; }

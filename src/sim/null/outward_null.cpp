@@ -15,9 +15,9 @@ void refreshFlightStrips() {}
 void shiftOver(int, const Plane*, const Plane*) {}
 void decodeAirportPicture(const uint8_t*, uint32_t) {}
 void cloudPictureSize(int index, int& width, int& height) {
-    const bool known = index >= 0 && index < 16;
-    width = known ? CLOUD_PICTURE_SIZES[index].width : 0;
-    height = known ? CLOUD_PICTURE_SIZES[index].height : 0;
+    const CloudSize size = designedCloudSize(index);
+    width = size.width;
+    height = size.height;
 }
 int voiceCount() { return 0; }
 uint32_t clockMs() { return 0; }

@@ -1,0 +1,283 @@
+// simtrace: plays one shift headless with the game's own rules and prints it as JSON
+// lines: the shift as generated, then one line after every simulation step that ran.
+//
+//   simtrace AIRPORT.apt --skill N --seed S [--width 800|1024] [--storms 0|1]
+//            [--direct 0|1] [--custom PLANES SECONDS] [--orders FILE] [--until T]
+//            [--voices N]
+//
+// Game time advances one second at a time through the game clock (a fake millisecond
+// clock moved 401 ms per second), and the simulation task runs after each second.
+//
+// Orders file: lines "T CALLSIGN ORDER", given at game time T before that second's step.
+// Orders the rules themselves provide:
+//   TAKEOFF              clear a waiting departure for take-off
+//   DIRECT NAME ALT      fly a direct route to map object NAME, ending at ALT thousand ft
+// Blank lines and lines starting with # are skipped.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json.h"
+#include "sim/airport.h"
+#include "sim/airspace.h"
+#include "sim/gametime.h"
+#include "sim/movement.h"
+#include "sim/traffic.h"
+#include "support/filebuffer.h"
+#include "support/globals.h"
+#include "support/messages.h"
+#include "support/options.h"
+#include "support/random.h"
+#include "trace_calls.h"
+
+namespace {
+
+struct Args {
+    std::string airport;
+    int skill = -1;
+    long seed = -1;
+    int width = 0;  // 0: the file's own
+    int storms = 1;
+    int direct = 1;
+    int customPlanes = -1;
+    int customSeconds = 0;
+    std::string orders;
+    int until = -1;
+    int voices = 21;
+};
+
+struct Order {
+    int t;
+    std::string callSign;
+    std::string what;  // TAKEOFF or DIRECT
+    std::string object;
+    int alt;
+};
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr,
+                 "simtrace: %s\nusage: simtrace AIRPORT.apt --skill N --seed S [--width 800|1024] "
+                 "[--storms 0|1] [--direct 0|1] [--custom PLANES SECONDS] [--orders FILE] [--until T] "
+                 "[--voices N]\n",
+                 why);
+    std::exit(2);
+}
+
+long number(const char* text, const char* what) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != 0) usage(what);
+    return v;
+}
+
+Args parseArgs(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) usage(what);
+            return argv[++i];
+        };
+        if (arg == "--skill") a.skill = int(number(next("--skill needs N"), "bad --skill"));
+        else if (arg == "--seed") a.seed = number(next("--seed needs S"), "bad --seed");
+        else if (arg == "--width") a.width = int(number(next("--width needs 800 or 1024"), "bad --width"));
+        else if (arg == "--storms") a.storms = int(number(next("--storms needs 0 or 1"), "bad --storms"));
+        else if (arg == "--direct") a.direct = int(number(next("--direct needs 0 or 1"), "bad --direct"));
+        else if (arg == "--until") a.until = int(number(next("--until needs T"), "bad --until"));
+        else if (arg == "--voices") a.voices = int(number(next("--voices needs N"), "bad --voices"));
+        else if (arg == "--orders") a.orders = next("--orders needs FILE");
+        else if (arg == "--custom") {
+            a.customPlanes = int(number(next("--custom needs PLANES SECONDS"), "bad --custom planes"));
+            a.customSeconds = int(number(next("--custom needs PLANES SECONDS"), "bad --custom seconds"));
+        } else if (!arg.empty() && arg[0] == '-') usage(("unknown option " + arg).c_str());
+        else if (a.airport.empty()) a.airport = arg;
+        else usage("more than one airport file");
+    }
+    if (a.airport.empty()) usage("no airport file");
+    if (a.skill < 0 || a.skill > 4) usage("--skill must be 0 to 4");
+    if (a.seed < 0) usage("--seed must be given");
+    if (a.width != 0 && a.width != 800 && a.width != 1024) usage("--width must be 800 or 1024");
+    if (a.skill == SKILL_CUSTOM && a.customPlanes < 0) usage("--skill 4 needs --custom PLANES SECONDS");
+    if (a.voices < 0 || a.voices > 21) usage("--voices must be 0 to 21");
+    return a;
+}
+
+std::vector<Order> readOrders(const std::string& path) {
+    std::vector<Order> orders;
+    if (path.empty()) return orders;
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "simtrace: cannot read orders file %s\n", path.c_str());
+        std::exit(2);
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        Order o{};
+        o.alt = 0;
+        words >> o.t >> o.callSign >> o.what;
+        bool ok = !words.fail();
+        if (ok && o.what == "DIRECT") ok = static_cast<bool>(words >> o.object >> o.alt);
+        else if (ok && o.what != "TAKEOFF") ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "simtrace: %s:%d: expected \"T CALLSIGN TAKEOFF\" or \"T CALLSIGN DIRECT NAME ALT\"\n",
+                         path.c_str(), number);
+            std::exit(2);
+        }
+        orders.push_back(o);
+    }
+    std::stable_sort(orders.begin(), orders.end(), [](const Order& a, const Order& b) { return a.t < b.t; });
+    return orders;
+}
+
+int objectNamed(const std::string& name) {
+    for (int i = 0; i < airspace.objectCount; ++i)
+        if (name == std::string(airspace.objects[i].name, strnlen(airspace.objects[i].name, 4))) return i;
+    return -1;
+}
+
+// Carries out an order; a plane that cannot take it is reported on standard error.
+void giveOrder(const Order& o) {
+    Plane* plane = nullptr;
+    for (Plane& p : airspace.planes)
+        if (p.inPlay && o.callSign == p.callSign) plane = &p;
+    if (plane == nullptr || plane->startTime == 0) {
+        std::fprintf(stderr, "simtrace: t=%d: no plane %s in play\n", o.t, o.callSign.c_str());
+        return;
+    }
+    if (o.what == "TAKEOFF") {
+        if (plane->state == WAITING) plane->state = CLEARED;
+        else std::fprintf(stderr, "simtrace: t=%d: %s is not waiting to depart\n", o.t, o.callSign.c_str());
+        return;
+    }
+    const int target = objectNamed(o.object);
+    if (target < 0 || plane->state != AIRBORNE) {
+        std::fprintf(stderr, "simtrace: t=%d: %s cannot fly direct to %s\n", o.t, o.callSign.c_str(),
+                     o.object.c_str());
+        return;
+    }
+    planDirectRoute(airspace, *plane, target, o.alt);
+}
+
+int fileWidth(const std::string& path) {
+    FileBuffer head;
+    if (!loadFile(head, path, 0, sizeof(AptHeader))) return 800;
+    AptHeader h;
+    std::memcpy(&h, head.data(), sizeof h);
+    return h.screenWidth == 1024 ? 1024 : 800;
+}
+
+std::string shiftLine() {
+    std::string planes = "[";
+    for (size_t i = 0; i < airspace.planes.size(); ++i) {
+        const Plane& p = airspace.planes[i];
+        planes += (i ? "," : "") + JsonObject()
+                                       .str("callSign", p.callSign)
+                                       .num("origin", p.origin)
+                                       .num("dest", p.dest)
+                                       .num("originKind", p.originKind)
+                                       .num("destKind", p.destKind)
+                                       .num("schedTime", p.schedTime)
+                                       .num("heavy", p.heavy)
+                                       .num("voice", p.voice)
+                                       .done();
+    }
+    return JsonObject()
+        .num("planeCount", airspace.planeCount)
+        .num("shiftLength", airspace.shiftLength)
+        .num("bonus", airspace.bonus)
+        .num("possibleScore", airspace.possibleScore)
+        .num("freeOrders", freeOrders)
+        .num("stormCount", airspace.stormCount)
+        .raw("planes", planes + "]")
+        .done();
+}
+
+std::string stepLine(int t, int result) {
+    std::string planes = "[";
+    for (size_t i = 0; i < airspace.planes.size(); ++i) {
+        const Plane& p = airspace.planes[i];
+        const RouteLeg& l = p.legs[p.leg];
+        planes += (i ? "," : "") + JsonObject()
+                                       .num("inPlay", p.inPlay)
+                                       .num("startTime", p.startTime)
+                                       .num("announced", p.announced)
+                                       .num("state", p.state)
+                                       .num("leg", p.leg)
+                                       .num("legCount", p.legCount)
+                                       .num("mark", p.mark)
+                                       .num("x", l.x)
+                                       .num("y", l.y)
+                                       .num("alt", l.alt)
+                                       .num("heading", l.heading)
+                                       .num("speed", l.speed)
+                                       .num("target", l.target)
+                                       .num("hold", l.hold)
+                                       .done();
+    }
+    return JsonObject()
+        .num("t", t)
+        .num("result", result)
+        .num("score", airspace.score)
+        .raw("planes", planes + "]")
+        .raw("calls", takeCalls())
+        .done();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Args args = parseArgs(argc, argv);
+    setMessageSink([](const std::string& text, unsigned) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return IDOK;
+    });
+    const std::vector<Order> orders = readOrders(args.orders);
+
+    screenWidth = args.width != 0 ? args.width : fileWidth(args.airport);
+    screenHeight = screenWidth == 1024 ? 768 : 600;
+    StormTrak = args.storms;
+    DirectEntry = args.direct;
+    AutoSelect = 1;
+    if (args.skill == SKILL_CUSTOM) {
+        CustomPlanes = args.customPlanes;
+        CustomSched = args.customSeconds;
+        CustomBonus = bonusFor(args.customPlanes, args.customSeconds);
+    }
+    traceWorld.voices = args.voices;
+    seedRandom(unsigned(args.seed));
+
+    if (!loadAirport(airspace, args.airport)) return 1;
+    newShift(airspace, args.skill);
+    takeCalls();  // what generation asked is not a step's
+    std::string out = shiftLine() + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+
+    const int until = args.until >= 0 ? args.until : airspace.shiftLength + 3600;
+    running = 1;
+    resetClock();
+    size_t nextOrder = 0;
+    while (gameTime < until) {
+        traceWorld.clock += 401;
+        advanceGameTime();
+        const int t = gameTime;
+        for (; nextOrder < orders.size() && orders[nextOrder].t <= t; ++nextOrder) giveOrder(orders[nextOrder]);
+        const int before = lastStepTime;
+        const int busy = simulationTask();
+        if (t % 15 != 0 || t == before) continue;
+        // The task returns 0 only when the step ended the shift; the call says how.
+        int result = 1;
+        if (busy == 0) result = airspace.collidedA != nullptr ? -1 : 0;
+        out = stepLine(t, result) + "\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (result <= 0) break;
+    }
+    running = 0;
+    return 0;
+}
