@@ -152,7 +152,6 @@ bool waitMessage(int timeoutMs) {
 
 bool translateMessage(const Message& m) {
     if (m.msg != WM_KEYDOWN && m.msg != WM_SYSKEYDOWN) return false;
-    const State& s = state();
     int vk = static_cast<int>(m.wparam);
     unsigned ch = m.typed;
     if (!ch) {
@@ -160,9 +159,9 @@ bool translateMessage(const Message& m) {
         else if (vk == VK_BACK) ch = '\b';
         else if (vk == VK_TAB) ch = '\t';
         else if (vk == VK_ESCAPE) ch = 0x1B;
-        else if (vk >= VK_A && vk <= VK_Z && s.keys[VK_CONTROL] && !s.keys[VK_MENU]) ch = unsigned(vk - VK_A + 1);
+        else if (vk >= VK_A && vk <= VK_Z && keyState(VK_CONTROL) && !keyState(VK_MENU)) ch = unsigned(vk - VK_A + 1);
         else if (m.msg == WM_SYSKEYDOWN && ((vk >= VK_A && vk <= VK_Z) || (vk >= VK_0 && vk <= VK_9)))
-            ch = unsigned(vk >= VK_A && !s.keys[VK_SHIFT] ? vk + 32 : vk);
+            ch = unsigned(vk >= VK_A && !keyState(VK_SHIFT) ? vk + 32 : vk);
     }
     if (!ch) return false;
     unsigned msg = m.msg == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;

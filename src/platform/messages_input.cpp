@@ -50,6 +50,24 @@ intptr_t clientPoint(WindowId id, Point screen) {
     return packPoint(c.x, c.y);
 }
 
+// Keys and buttons read as they stood when the message being handled happened, so a handler
+// sees Shift held for a Shift+Tab even if Shift was let go before the queue got to it.
+void noteKeyState(const Message& m) {
+    bool* k = state().syncKeys;
+    switch (m.msg) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: k[m.wparam & 0xFF] = true; break;
+    case WM_KEYUP: case WM_SYSKEYUP: k[m.wparam & 0xFF] = false; break;
+    default:
+        if (isMouseMessage(m.msg)) {
+            k[VK_LBUTTON] = m.wparam & MK_LBUTTON;
+            k[VK_RBUTTON] = m.wparam & MK_RBUTTON;
+            k[VK_SHIFT] = m.wparam & MK_SHIFT;
+            k[VK_CONTROL] = m.wparam & MK_CONTROL;
+        }
+        break;
+    }
+}
+
 }  // namespace
 
 unsigned detail::mouseKeys() {
@@ -64,6 +82,7 @@ unsigned detail::mouseKeys() {
 
 bool detail::takeInput(const Message& m) {
     State& s = state();
+    noteKeyState(m);
     if (!find(m.window)) return false;
     if (!isMouseMessage(m.msg)) return true;
     bool usable = takesInput(m.window);
@@ -134,7 +153,7 @@ WindowId activeWindow() { return state().active; }
 
 bool appActive() { return state().appActive; }
 
-bool keyState(int vk) { return vk >= 0 && vk < VK_COUNT && state().keys[vk]; }
+bool keyState(int vk) { return vk >= 0 && vk < VK_COUNT && state().syncKeys[vk]; }
 
 bool numLockOn() { return state().numLock; }
 
@@ -159,7 +178,10 @@ void keyEvent(int vk, bool down, bool repeat) {
     s.keys[vk] = down;
     if (vk == VK_NUMLOCK && down && !wasDown) s.numLock = !s.numLock;
     WindowId target = keyTarget();
-    if (!target) return;
+    if (!target) {
+        s.syncKeys[vk] = down;
+        return;
+    }
     bool alt = s.keys[VK_MENU];
     // Alt combinations and F10 are the system's keys (menus), unless Control is held too.
     bool sys = (alt && !s.keys[VK_CONTROL]) || vk == VK_F10 || (vk == VK_MENU && !down);
@@ -212,7 +234,10 @@ void mouseButton(int button, bool down, Point screen) {
     s.mouse = screen;
     s.keys[button == 0 ? VK_LBUTTON : VK_RBUTTON] = down;
     WindowId target = mouseReceiver(screen);
-    if (!target) return;
+    if (!target) {
+        s.syncKeys[button == 0 ? VK_LBUTTON : VK_RBUTTON] = down;
+        return;
+    }
     unsigned base = button == 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
     unsigned msg = down ? base : base + 1;
     if (down) {
@@ -239,6 +264,7 @@ void appActivated(bool active) {
         // Keys let go while another program had the focus would stay down for ever.
         bool numLock = s.numLock;
         for (bool& k : s.keys) k = false;
+        for (bool& k : s.syncKeys) k = false;
         s.numLock = numLock;
         releaseCapture();
     }

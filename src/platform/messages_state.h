@@ -63,7 +63,8 @@ struct State {
 
     WindowId capture = 0, focus = 0, active = 0;
     bool appActive = true;
-    bool keys[VK_COUNT] = {};
+    bool keys[VK_COUNT] = {};      // as the devices report them now
+    bool syncKeys[VK_COUNT] = {};  // as of the input message taken last: what keyState answers
     bool numLock = true;
     Cursor cursor;
     bool cursorShown = true;

@@ -6,13 +6,11 @@
 // Leaves out: full-screen scaling, cursors drawn on screen, window titles and icons (kept only).
 #include "platform/headless/headless.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 
 #include "platform/backend_ops.h"
 #include "platform/clock.h"
+#include "platform/image.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -183,17 +181,8 @@ Pixel screenPixel(int x, int y) {
 }
 
 bool saveScreenPng(const std::string& path) {
-    Surface& s = wm::screen();
-    if (s.pixels.empty()) return false;
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
-                                                          SDL_PIXELFORMAT_RGB888);
-    if (!pic) return false;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(pic, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(pic);
-    if (!rgb) return false;
-    bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-    SDL_FreeSurface(rgb);
-    return ok;
+    const Surface& s = wm::screen();
+    return !s.pixels.empty() && plat::savePng(s, path) == 0;
 }
 
 int presentCount() { return hs().presents; }

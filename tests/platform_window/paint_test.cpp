@@ -1,0 +1,131 @@
+// Painting: one lazy WM_PAINT for several invalidations with the union as its clip, clipping to
+// what a window shows under popups and over its children, and the rectangles marked for upload.
+#include "wm_fixture.h"
+
+#include "platform/draw.h"
+#include "platform/image.h"
+
+using namespace wm;
+
+namespace {
+constexpr Pixel RED = 0xFF0000;
+
+// Fills everything the paint may touch with a colour.
+WmTest::Handler filler(Colour c, int* paints = nullptr, Rect* paintRect = nullptr) {
+    return [=](WindowId id, unsigned msg, uintptr_t, intptr_t, bool& handled) -> intptr_t {
+        if (msg != WM_PAINT) return 0;
+        handled = true;
+        if (paints) ++*paints;
+        Rect pr;
+        plat::DrawContext dc = beginPaint(id, &pr);
+        if (paintRect) *paintRect = pr;
+        dc.fillRect(clientRect(id), c);
+        endPaint(id);
+        return 0;
+    };
+}
+}  // namespace
+
+TEST_F(WmTest, TwoInvalidationsGiveOneLazyPaintClippedToTheirUnion) {
+    WindowId w = popup({100, 100, 300, 300});
+    pump();
+    int paints = 0;
+    Rect paintRect;
+    handlers()[w] = filler(rgb(255, 0, 0), &paints, &paintRect);
+    Rect a{10, 10, 20, 20}, b{50, 60, 70, 80};
+    invalidateRect(w, &a);
+    invalidateRect(w, &b);
+    postMessage(w, WM_USER);
+    Message m;
+    ASSERT_TRUE(peekMessage(m));
+    EXPECT_EQ(m.msg, WM_USER);  // the paint waits until the queue is empty
+    ASSERT_TRUE(peekMessage(m));
+    EXPECT_EQ(m.msg, WM_PAINT);
+    dispatchMessage(m);
+    EXPECT_FALSE(peekMessage(m));
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(paintRect, (Rect{10, 10, 70, 80}));
+    struct Case { int x, y; bool painted; } cases[] = {
+        {110, 110, true},  {119, 119, true},  {120, 120, false},  // a, right and bottom exclusive
+        {150, 160, true},  {169, 179, true},  {170, 179, false},  // b
+        {140, 140, false}, {109, 110, false},                      // between them, outside
+    };
+    for (auto c : cases)
+        EXPECT_EQ(headless::screenPixel(c.x, c.y) == RED, c.painted) << c.x << "," << c.y;
+    EXPECT_TRUE(invalidRegion(w).empty());
+}
+
+TEST_F(WmTest, PaintIsClippedUnderAPopupAboveAndAroundChildren) {
+    WindowId main = popup({0, 0, 800, 600});
+    WindowId kid = child(main, {10, 10, 60, 60});
+    WindowId above = popup({400, 300, 500, 400});
+    pump();  // all painted by the default procedure: nothing drawn
+    handlers()[main] = filler(rgb(255, 0, 0));
+    invalidateRect(main);
+    pump();
+    EXPECT_EQ(headless::screenPixel(5, 5), RED);
+    EXPECT_EQ(headless::screenPixel(399, 350), RED);
+    EXPECT_NE(headless::screenPixel(450, 350), RED);  // under the popup
+    EXPECT_NE(headless::screenPixel(30, 30), RED);    // the child's own pixels
+    EXPECT_EQ(visibleRegion(main).contains(450, 350), false);
+    EXPECT_EQ(visibleRegion(main, false).contains(30, 30), true);
+
+    // Raising the main window puts it over the popup; what it covers now is its to paint.
+    raiseWindow(main);
+    pump();
+    EXPECT_EQ(headless::screenPixel(450, 350), RED);
+    EXPECT_TRUE(visibleRegion(above).empty());
+    (void)kid;
+}
+
+TEST_F(WmTest, HidingAPopupRepaintsWhatWasUnderItOnly) {
+    WindowId main = popup({0, 0, 800, 600});
+    WindowId top = popup({100, 100, 200, 200});
+    pump();
+    Rect painted;
+    int paints = 0;
+    handlers()[main] = filler(rgb(0, 0, 255), &paints, &painted);
+    showWindow(top, SW_HIDE);
+    pump();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(painted, (Rect{100, 100, 200, 200}));
+    EXPECT_EQ(headless::screenPixel(150, 150), 0x0000FFu);
+    EXPECT_EQ(activeWindow(), main);
+}
+
+TEST_F(WmTest, WindowDrawingAndPaintsMarkTheScreenForUpload) {
+    WindowId w = popup({100, 100, 300, 300});
+    pump();
+    takeDirtyRects();
+    {
+        plat::DrawContext dc = windowDC(w);
+        dc.fillRect({0, 0, 10, 10}, rgb(255, 0, 0));
+    }
+    EXPECT_EQ(headless::screenPixel(105, 105), RED);
+    std::vector<Rect> dirty = takeDirtyRects();
+    ASSERT_EQ(dirty.size(), 1u);
+    EXPECT_EQ(dirty[0], (Rect{100, 100, 300, 300}));
+    EXPECT_FALSE(screenDirty());
+    int before = headless::presentCount();
+    handlers()[w] = filler(rgb(0, 255, 0));
+    Rect r{0, 0, 5, 5};
+    invalidateRect(w, &r);
+    pump();
+    EXPECT_TRUE(screenDirty());
+    waitMessage(0);  // presents what changed before it would wait
+    EXPECT_EQ(headless::presentCount(), before + 1);
+    EXPECT_FALSE(screenDirty());
+}
+
+TEST_F(WmTest, TheScreenPictureSavesAsAPng) {
+    WindowId w = popup({0, 0, 800, 600});
+    handlers()[w] = filler(rgb(255, 0, 0));
+    pump();
+    std::string path = ::testing::TempDir() + "wm_screen.png";
+    ASSERT_TRUE(headless::saveScreenPng(path));
+    Surface back;
+    ASSERT_EQ(plat::loadSurfaceFile(path, back), 0);
+    ASSERT_EQ(back.width, 800);
+    ASSERT_EQ(back.height, 600);
+    EXPECT_EQ(back.at(400, 300) & 0xFFFFFF, RED);
+}
