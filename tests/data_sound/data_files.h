@@ -2,6 +2,7 @@
 // reads and the measures of an 8-bit sound.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>

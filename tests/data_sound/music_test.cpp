@@ -3,6 +3,7 @@
 // (for the looped pieces) end on a bar line with music right up to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>

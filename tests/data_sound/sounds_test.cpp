@@ -2,6 +2,7 @@
 // plausible length, audible, unclipped and centred on silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
