@@ -335,7 +335,11 @@ Point screenToClient(WindowId id, Point p) {
 }
 
 void setWindowText(WindowId id, const std::string& text) {
-    if (Win* w = find(id)) w->text = text;
+    Win* w = find(id);
+    if (!w) return;
+    w->text = text;
+    // Controls repaint their label on it; lparam points at the new text.
+    callProc(id, WM_SETTEXT, 0, reinterpret_cast<intptr_t>(w->text.c_str()));
 }
 
 std::string windowText(WindowId id) {

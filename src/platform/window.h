@@ -192,7 +192,8 @@ Rect rectInParent(WindowId id);
 Point clientToScreen(WindowId id, Point p);
 Point screenToClient(WindowId id, Point p);
 
-// The window's text (title of a popup, label of a control).
+// The window's text (title of a popup, label of a control). Setting it sends WM_SETTEXT
+// (lparam: the new text) after storing it, so a control can repaint.
 void setWindowText(WindowId id, const std::string& text);
 std::string windowText(WindowId id);
 // The window's class name ("" if no such window).
