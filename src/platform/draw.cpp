@@ -376,32 +376,28 @@ void DrawContext::stretchBlt(int x, int y, int w, int h, const Surface& src, int
         const int j = int(int64_t(i) * sh / h);
         row[size_t(i)] = sy + (flipY ? sh - 1 - j : j);
     }
-    // Scale into a scratch picture, marking pixels that fall outside the source, then apply
-    // the raster operation with it as the source.
-    Surface scaled(w, h);
-    std::vector<uint8_t> valid(size_t(w) * h, 0);
-    for (int r = 0; r < h; ++r) {
-        const int srow = row[size_t(r)];
-        if (srow < 0 || srow >= src.height) continue;
-        const Pixel* s = src.row(srow);
-        Pixel* d = scaled.row(r);
-        for (int c = 0; c < w; ++c) {
-            const int scol = col[size_t(c)];
-            if (scol < 0 || scol >= src.width) continue;
-            d[c] = s[scol];
-            valid[size_t(r) * w + c] = 1;
-        }
+    const Surface* from = &src;
+    Surface copy;
+    if (from == surface_) {
+        copy = src;  // scaling within one surface reads the picture as it was
+        from = &copy;
     }
     const Pixel pat = brush_.none ? 0 : pixelOf(brush_.colour);
     const int X = x + dx_, Y = y + dy_;
     const Rect dst = intersect(Rect{X, Y, X + w, Y + h}, clip_.bounds());
     for (int yy = dst.top; yy < dst.bottom; ++yy) {
+        const int srow = row[size_t(yy - Y)];
+        if (srow < 0 || srow >= from->height) continue;  // outside the source: left alone
+        const Pixel* s = from->row(srow);
         Pixel* d = surface_->row(yy);
-        const Pixel* s = scaled.row(yy - Y) - X;
-        const uint8_t* ok = valid.data() + size_t(yy - Y) * w - X;
+        const int* c = col.data() - X;
+        const int sw0 = from->width;
         clippedRow(clip_, yy, dst.left, dst.right, [&](int a, int b) {
-            for (int xx = a; xx < b; ++xx)
-                if (ok[xx]) d[xx] = index == 0xCC ? s[xx] : rop3(index, pat, s[xx], d[xx]);
+            for (int xx = a; xx < b; ++xx) {
+                const int sc = c[xx];
+                if (sc < 0 || sc >= sw0) continue;
+                d[xx] = index == 0xCC ? s[sc] : rop3(index, pat, s[sc], d[xx]);
+            }
         });
     }
 }

@@ -10,11 +10,17 @@ namespace plat {
 
 namespace {
 
+// v / 255 rounded, for v up to 255 * 255.
+inline unsigned div255(unsigned v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
 inline Pixel blend(Pixel d, Pixel s, unsigned a) {
     const unsigned na = 255 - a;
-    const unsigned r = (((s >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * na + 127) / 255;
-    const unsigned g = (((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na + 127) / 255;
-    const unsigned b = ((s & 0xFF) * a + (d & 0xFF) * na + 127) / 255;
+    const unsigned r = div255(((s >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * na);
+    const unsigned g = div255(((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na);
+    const unsigned b = div255((s & 0xFF) * a + (d & 0xFF) * na);
     return (r << 16) | (g << 8) | b;
 }
 

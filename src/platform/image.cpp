@@ -190,30 +190,32 @@ int loadSurfaceMemory(const void* data, size_t size, Surface& out, int type) {
     return rc != IMAGE_OK ? rc : imageToSurface(img, out);
 }
 
-std::vector<uint8_t> encodePng(const Surface& surface) {
+namespace {
+
+// Runs an SDL2_image encoder over the Surface's pixels into a byte vector.
+template <class Encode>
+std::vector<uint8_t> encodeWith(const Surface& surface, int initFlag, Encode encode) {
     std::vector<uint8_t> out;
     if (surface.width <= 0 || surface.height <= 0) return out;
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(initFlag);
     RgbImage img = surfaceToImage(surface);
     SDL_Surface* s = wrapRgb(img);
     SDL_RWops* rw = s ? vectorWriter(out) : nullptr;
-    const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+    const bool ok = rw && encode(s, rw) == 0;  // the encoder closes the stream
     if (s) SDL_FreeSurface(s);
     if (!ok) out.clear();
     return out;
 }
 
+}  // namespace
+
+std::vector<uint8_t> encodePng(const Surface& surface) {
+    return encodeWith(surface, IMG_INIT_PNG, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+}
+
 std::vector<uint8_t> encodeJpeg(const Surface& surface, int quality) {
-    std::vector<uint8_t> out;
-    if (surface.width <= 0 || surface.height <= 0) return out;
-    IMG_Init(IMG_INIT_JPG);
-    RgbImage img = surfaceToImage(surface);
-    SDL_Surface* s = wrapRgb(img);
-    SDL_RWops* rw = s ? vectorWriter(out) : nullptr;
-    const bool ok = rw && IMG_SaveJPG_RW(s, rw, 1, quality < 1 ? 1 : quality > 100 ? 100 : quality) == 0;
-    if (s) SDL_FreeSurface(s);
-    if (!ok) out.clear();
-    return out;
+    const int q = quality < 1 ? 1 : quality > 100 ? 100 : quality;
+    return encodeWith(surface, IMG_INIT_JPG, [q](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, q); });
 }
 
 int savePng(const Surface& surface, const std::string& path) {

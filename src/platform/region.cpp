@@ -36,48 +36,58 @@ void mergeRow(std::span<const Span> a, std::span<const Span> b, Op op, std::vect
     }
 }
 
-// Adds a span to a row being built, joining it with the last one when they meet.
-void appendSpan(std::vector<Span>& row, int left, int right) {
-    if (right <= left) return;
-    if (!row.empty() && row.back().right >= left) {
-        row.back().right = std::max(row.back().right, right);
-        return;
-    }
-    row.push_back({left, right});
+}  // namespace
+
+void Region::startRows(int top, size_t rows) {
+    top_ = top;
+    rowStart_.clear();
+    spans_.clear();
+    rowStart_.reserve(rows + 1);
+    rowStart_.push_back(0);
 }
 
-}  // namespace
+void Region::addSpan(int left, int right) {
+    if (right <= left) return;
+    // Spans that meet or overlap within the row become one.
+    if (spans_.size() > rowStart_.back() && spans_.back().right >= left) {
+        spans_.back().right = std::max(spans_.back().right, right);
+        return;
+    }
+    spans_.push_back({left, right});
+}
 
 Region Region::fromRows(int top, const std::vector<std::vector<Span>>& rows) {
     Region r;
-    r.top_ = top;
-    r.rowStart_.reserve(rows.size() + 1);
-    r.rowStart_.push_back(0);
+    r.startRows(top, rows.size());
     for (const auto& row : rows) {
-        for (const Span& s : row)
-            if (s.right > s.left) r.spans_.push_back(s);
-        r.rowStart_.push_back(uint32_t(r.spans_.size()));
+        for (const Span& s : row) r.addSpan(s.left, s.right);
+        r.endRow();
     }
-    r.trim();
+    r.finish();
     return r;
 }
 
-void Region::trim() {
+void Region::finish() {
     if (spans_.empty()) {
         rowStart_.clear();
-        top_ = 0;
+        top_ = left_ = right_ = 0;
         return;
     }
     size_t first = 0;
     while (rowStart_[first + 1] == rowStart_[first]) ++first;
     size_t last = rowStart_.size() - 1;  // one past the last non-empty row
     while (rowStart_[last - 1] == rowStart_[last]) --last;
-    if (first == 0 && last == rowStart_.size() - 1) return;
-    std::vector<uint32_t> rows(rowStart_.begin() + first, rowStart_.begin() + last + 1);
-    const uint32_t base = rows.front();
-    for (auto& v : rows) v -= base;
-    rowStart_ = std::move(rows);
-    top_ += int(first);
+    if (first != 0 || last != rowStart_.size() - 1) {
+        rowStart_.erase(rowStart_.begin() + ptrdiff_t(last) + 1, rowStart_.end());
+        rowStart_.erase(rowStart_.begin(), rowStart_.begin() + ptrdiff_t(first));
+        top_ += int(first);
+    }
+    left_ = INT_MAX, right_ = INT_MIN;
+    for (size_t i = 0; i + 1 < rowStart_.size(); ++i) {
+        if (rowStart_[i] == rowStart_[i + 1]) continue;
+        left_ = std::min(left_, spans_[rowStart_[i]].left);
+        right_ = std::max(right_, spans_[rowStart_[i + 1] - 1].right);
+    }
 }
 
 Region Region::rect(Rect r) {
@@ -88,6 +98,8 @@ Region Region::rect(Rect r) {
     out.spans_.assign(size_t(h), Span{r.left, r.right});
     out.rowStart_.resize(size_t(h) + 1);
     for (int i = 0; i <= h; ++i) out.rowStart_[size_t(i)] = uint32_t(i);
+    out.left_ = r.left;
+    out.right_ = r.right;
     return out;
 }
 
@@ -98,47 +110,62 @@ Region Region::ellipse(Rect r) {
     // without squaring off small circles.
     const double cx = (r.left + r.right - 1) / 2.0, cy = (r.top + r.bottom - 1) / 2.0;
     const double ax = (r.width() - 1) / 2.0 + 0.4, ay = (r.height() - 1) / 2.0 + 0.4;
-    std::vector<std::vector<Span>> rows(size_t(r.height()));
+    Region out;
+    out.startRows(r.top, size_t(r.height()));
     for (int y = r.top; y < r.bottom; ++y) {
         const double t = (y - cy) / ay;
         const double w = ax * std::sqrt(std::max(0.0, 1.0 - t * t));
-        int x0 = int(std::ceil(cx - w - 1e-9)), x1 = int(std::floor(cx + w + 1e-9));
-        x0 = std::max(x0, r.left);
-        x1 = std::min(x1, r.right - 1);
-        if (x1 >= x0) rows[size_t(y - r.top)].push_back({x0, x1 + 1});
+        const int x0 = std::max(int(std::ceil(cx - w - 1e-9)), r.left);
+        const int x1 = std::min(int(std::floor(cx + w + 1e-9)), r.right - 1);
+        out.addSpan(x0, x1 + 1);
+        out.endRow();
     }
-    return fromRows(r.top, rows);
+    out.finish();
+    return out;
 }
 
 Region Region::polygon(std::span<const Point> points, FillMode mode) {
     if (points.size() < 3) return {};
-    int ymin = INT_MAX, ymax = INT_MIN;
-    for (Point p : points) {
-        ymin = std::min(ymin, p.y);
-        ymax = std::max(ymax, p.y);
+    // Each non-horizontal edge covers the rows whose centres lie in [upper y, lower y); with
+    // whole-number corners those are the rows upper y .. lower y - 1.
+    struct Edge {
+        int top, bottom, dir;
+        double x, slope;  // x at the centre of row `top`, change per row
+    };
+    std::vector<Edge> edges;
+    edges.reserve(points.size());
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point a = points[i], b = points[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const bool down = b.y > a.y;
+        const Point u = down ? a : b, l = down ? b : a;
+        const double slope = double(l.x - u.x) / double(l.y - u.y);
+        edges.push_back({u.y, l.y, down ? 1 : -1, u.x + 0.5 * slope, slope});
     }
-    if (ymax <= ymin) return {};
+    if (edges.empty()) return {};
+    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.top < q.top; });
+    int ymax = INT_MIN;
+    for (const Edge& e : edges) ymax = std::max(ymax, e.bottom);
+    const int ymin = edges.front().top;
+
     struct Crossing {
         double x;
         int dir;
     };
-    std::vector<std::vector<Span>> rows(size_t(ymax - ymin));
+    Region out;
+    out.startRows(ymin, size_t(ymax - ymin));
+    std::vector<const Edge*> active;
     std::vector<Crossing> xs;
-    const size_t n = points.size();
+    size_t next = 0;
     for (int y = ymin; y < ymax; ++y) {
-        const double sy = y + 0.5;  // rows are sampled through their pixel centres
+        while (next < edges.size() && edges[next].top == y) active.push_back(&edges[next++]);
+        std::erase_if(active, [y](const Edge* e) { return e->bottom <= y; });
         xs.clear();
-        for (size_t i = 0; i < n; ++i) {
-            const Point a = points[i], b = points[(i + 1) % n];
-            if (a.y == b.y) continue;
-            const bool down = b.y > a.y;
-            const double y0 = down ? a.y : b.y, y1 = down ? b.y : a.y;
-            if (sy < y0 || sy >= y1) continue;
-            const double x = a.x + (sy - a.y) * double(b.x - a.x) / double(b.y - a.y);
-            xs.push_back({x, down ? 1 : -1});
-        }
-        std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
-        auto& row = rows[size_t(y - ymin)];
+        for (const Edge* e : active) xs.push_back({e->x + (y - e->top) * e->slope, e->dir});
+        // Few crossings per row: insertion sort beats the general one here.
+        for (size_t k = 1; k < xs.size(); ++k)
+            for (size_t m = k; m > 0 && xs[m].x < xs[m - 1].x; --m) std::swap(xs[m], xs[m - 1]);
         int winding = 0;
         for (size_t k = 0; k + 1 < xs.size(); ++k) {
             winding += xs[k].dir;
@@ -146,10 +173,12 @@ Region Region::polygon(std::span<const Point> points, FillMode mode) {
             if (!in) continue;
             // Pixel x is inside when its centre x + 0.5 lies in [xs[k], xs[k+1]).
             const int x0 = int(std::ceil(xs[k].x - 0.5)), x1 = int(std::ceil(xs[k + 1].x - 0.5));
-            appendSpan(row, x0, x1);
+            out.addSpan(x0, x1);
         }
+        out.endRow();
     }
-    return fromRows(ymin, rows);
+    out.finish();
+    return out;
 }
 
 template <class Op>
@@ -176,9 +205,9 @@ Region Region::combine(const Region& a, const Region& b, Op op) {
     out.spans_.reserve(a.spans_.size() + b.spans_.size());
     for (int y = top; y < bottom; ++y) {
         mergeRow(a.row(y), b.row(y), op, out.spans_);
-        out.rowStart_.push_back(uint32_t(out.spans_.size()));
+        out.endRow();
     }
-    out.trim();
+    out.finish();
     return out;
 }
 
@@ -186,7 +215,26 @@ Region Region::united(const Region& o) const {
     return combine(*this, o, [](bool p, bool q) { return p || q; });
 }
 Region Region::intersected(const Region& o) const {
-    return combine(*this, o, [](bool p, bool q) { return p && q; });
+    // The clip and sweep path: a plain two-pointer walk per row over the shared rows.
+    const int top = std::max(this->top(), o.top()), bottom = std::min(this->bottom(), o.bottom());
+    if (empty() || o.empty() || bottom <= top) return {};
+    Region out;
+    out.startRows(top, size_t(bottom - top));
+    for (int y = top; y < bottom; ++y) {
+        const auto a = row(y), b = o.row(y);
+        size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            const int l = std::max(a[i].left, b[j].left), r = std::min(a[i].right, b[j].right);
+            if (l < r) out.spans_.push_back({l, r});
+            if (a[i].right < b[j].right)
+                ++i;
+            else
+                ++j;
+        }
+        out.endRow();
+    }
+    out.finish();
+    return out;
 }
 Region Region::subtracted(const Region& o) const {
     return combine(*this, o, [](bool p, bool q) { return p && !q; });
@@ -198,6 +246,8 @@ Region Region::xored(const Region& o) const {
 void Region::offset(int dx, int dy) {
     if (empty()) return;
     top_ += dy;
+    left_ += dx;
+    right_ += dx;
     for (Span& s : spans_) {
         s.left += dx;
         s.right += dx;
@@ -224,14 +274,7 @@ bool Region::contains(int x, int y) const {
 
 Rect Region::bounds() const {
     if (empty()) return {};
-    int left = INT_MAX, right = INT_MIN;
-    for (int y = top(); y < bottom(); ++y) {
-        const auto r = row(y);
-        if (r.empty()) continue;
-        left = std::min(left, r.front().left);
-        right = std::max(right, r.back().right);
-    }
-    return {left, top(), right, bottom()};
+    return {left_, top(), right_, bottom()};
 }
 
 bool Region::isRect() const {
@@ -252,7 +295,8 @@ bool Region::intersects(Rect r) const {
 Region Region::eroded() const {
     if (empty()) return {};
     std::vector<Span> shrunk, tmp, result;
-    std::vector<std::vector<Span>> rows(size_t(bottom() - top()));
+    Region out;
+    out.startRows(top(), size_t(bottom() - top()));
     for (int y = top(); y < bottom(); ++y) {
         shrunk.clear();
         for (const Span& s : row(y))
@@ -261,9 +305,11 @@ Region Region::eroded() const {
         mergeRow(shrunk, row(y - 1), [](bool p, bool q) { return p && q; }, tmp);
         result.clear();
         mergeRow(tmp, row(y + 1), [](bool p, bool q) { return p && q; }, result);
-        rows[size_t(y - top())] = result;
+        for (const Span& s : result) out.addSpan(s.left, s.right);
+        out.endRow();
     }
-    return fromRows(top(), rows);
+    out.finish();
+    return out;
 }
 
 long long Region::area() const {

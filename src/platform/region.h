@@ -85,12 +85,17 @@ public:
     friend bool operator==(const Region& a, const Region& b);
 
 private:
-    // Drops empty rows at both ends and fixes top_ (every public result is trimmed).
-    void trim();
+    // Building row by row: startRows, then addSpan (left to right) and endRow for each row,
+    // then finish, which drops empty rows at both ends and finds the bounds.
+    void startRows(int top, size_t rows);
+    void addSpan(int left, int right);
+    void endRow() { rowStart_.push_back(uint32_t(spans_.size())); }
+    void finish();
     template <class Op>
     static Region combine(const Region& a, const Region& b, Op op);
 
     int top_ = 0;
+    int left_ = 0, right_ = 0;        // horizontal bounds, kept up to date by finish and offset
     std::vector<uint32_t> rowStart_;  // rows + 1 offsets into spans_; empty when the region is
     std::vector<Span> spans_;
 };
