@@ -1,5 +1,5 @@
-// The pilot voice folders: snd/pcm0, pcm1, ... each with the 61 clips the
-// phrases are built from, trimmed, audible, and spoken by different pilots.
+// The pilot voice folders: snd/pcm0, pcm1, ... each with the 61 clips of the
+// game's clip table, trimmed, audible, and spoken by different pilots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "data_files.h"
+#include "media/voice.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qvdata::measure;
 using qvdata::readAll;
-
-// The clip of every phrase code, from code 32 (space) to 92 (backslash).
-const char* const CLIPS[61] = {
-    "still.snd",     "request.snd",   "descending.snd", "climbing.snd",  "levelat.snd",   "requestair.snd",
-    "requestvor.snd", "1k.snd",       "2k.snd",         "3k.snd",        "4k.snd",        "5k.snd",
-    "6k.snd",        "7k.snd",        "8k.snd",         "9k.snd",        "10k.snd",       "heavy.snd",
-    "repeat.snd",    "landing.snd",   "roger.snd",      "gooday.snd",    "directvor.snd", "leaving.snd",
-    "mayday.snd",    "hell.snd",      "airvec.snd",     "deadahead.snd", "one.snd",       "two.snd",
-    "three.snd",     "four.snd",      "five.snd",       "six.snd",       "seven.snd",     "eight.snd",
-    "nine.snd",      "turn0.snd",     "turn45.snd",     "turn90.snd",    "turn135.snd",   "turn180.snd",
-    "turn225.snd",   "turn270.snd",   "turn315.snd",    "united.snd",    "delta.snd",     "northwest.snd",
-    "iberia.snd",    "twa.snd",       "american.snd",   "lufthansa.snd", "qantas.snd",    "klm.snd",
-    "continental.snd", "usair.snd",   "cherokee.snd",   "pipercub.snd",  "lear.snd",      "gulfstream.snd",
-    "cessna.snd",
-};
 
 fs::path voiceFolder(int n) { return qvdata::dataDir() / "snd" / ("pcm" + std::to_string(n)); }
 
@@ -57,7 +43,7 @@ TEST(PilotVoices, AtLeastTwelveWithNoFolderTheGameCannotReach) {
 }
 
 TEST(PilotVoices, EveryFolderHoldsExactlyTheClipTable) {
-    std::set<std::string> wanted(std::begin(CLIPS), std::end(CLIPS));
+    std::set<std::string> wanted(std::begin(clipTable), std::end(clipTable));
     ASSERT_EQ(wanted.size(), 61u);
     for (int v = 0; v < countedVoices(); ++v) {
         std::set<std::string> found;
@@ -70,7 +56,7 @@ TEST(PilotVoices, EveryFolderHoldsExactlyTheClipTable) {
 // silence or noise, with at most a breath of quiet at either end.
 TEST(PilotVoices, ClipsAreTrimmedAudibleAndUnclipped) {
     for (int v = 0; v < countedVoices(); ++v) {
-        for (const char* clip : CLIPS) {
+        for (const char* clip : clipTable) {
             auto path = voiceFolder(v) / clip;
             auto bytes = readAll(path);
             // Quiet means well below the clip's own loudest point (-30 dB).
