@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "media/music.h"
@@ -55,6 +56,58 @@ TEST_F(DeviceTest, ClickAndFileSoundsEndWhenTheirSamplesAreUsedUp) {
     long second = msUntilNot([] { return isAnySoundPlaying(); });
     EXPECT_GE(second, 980);
     EXPECT_LE(second, 1300);
+}
+
+// What reached the device, captured by SDL's disk driver: a 1000 Hz tone of 8001 samples must come
+// out as one second of frames at the same pitch.
+TEST_F(DeviceTest, ConvertedSoundsKeepTheirPitchAndLength) {
+    std::string capture = (dir / "out.raw").string();
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = was ? was : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    bool ok = initSound();
+    if (was) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(plat::audioBackend(), plat::AudioBackend::Device) << plat::audioError();
+    plat::DeviceFormat f = plat::deviceFormat();
+    ASSERT_EQ(f.frameBytes, 2 * f.channels) << "the capture is read as 16-bit samples";
+
+    std::vector<uint8_t> tone(8001);
+    for (size_t i = 0; i < tone.size(); ++i) {
+        // A square wave of period 8.001 samples: eight or so samples, four up and four down.
+        tone[i] = (static_cast<uint64_t>(i) * 2000 / 8001) % 2 ? 28 : 228;
+    }
+    ASSERT_TRUE(playSoundData(tone.data(), tone.size(), NO_SPEAKER));
+    EXPECT_GE(msUntilNot([] { return isAnySoundPlaying(); }), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    shutDownSound();
+
+    std::ifstream in(capture, std::ios::binary);
+    std::vector<int16_t> out;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), 2)) out.push_back(v);
+    // The first channel of each frame; silence is 0.
+    std::vector<int> left;
+    for (size_t i = 0; i + static_cast<size_t>(f.channels) <= out.size(); i += static_cast<size_t>(f.channels)) {
+        left.push_back(out[i]);
+    }
+    const int loud = 3000;
+    size_t first = 0, last = 0, crossings = 0;
+    bool seen = false;
+    for (size_t i = 0; i < left.size(); ++i) {
+        if (std::abs(left[i]) < loud) continue;
+        if (!seen) first = i;
+        seen = true;
+        last = i;
+    }
+    ASSERT_TRUE(seen);
+    for (size_t i = first + 1; i <= last; ++i) {
+        if ((left[i - 1] < 0) != (left[i] < 0)) ++crossings;
+    }
+    double seconds = static_cast<double>(last - first + 1) / f.rate;
+    EXPECT_NEAR(seconds, 1.0, 0.002) << last - first + 1 << " frames at " << f.rate;
+    EXPECT_NEAR(static_cast<double>(crossings) / 2 / seconds, 1000.0, 5.0) << crossings << " sign changes";
 }
 
 TEST_F(DeviceTest, AStoppedClickKeepsItsPlace) {
