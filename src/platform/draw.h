@@ -115,6 +115,9 @@ public:
     void clearClip();
     void intersectClipRect(Rect logical);
     void excludeClipRect(Rect logical);
+    // The clip the game selected (device coordinates), and whether there is one.
+    bool hasClipRegion() const { return hasUser_; }
+    const Region& clipRegion() const { return user_; }
     // The region drawing is limited to, in surface coordinates (system clip, the game's clip
     // and the surface's bounds together).
     const Region& effectiveClip() const { return clip_; }

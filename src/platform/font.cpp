@@ -148,7 +148,9 @@ struct Font::Impl {
 
     Glyph render(char32_t cp) const {
         Glyph g;
-        if (!face) return g;
+        // Control characters take no room and leave no ink (the font's box for a missing
+        // glyph would show up wherever a tab or line break slips into a label).
+        if (!face || cp < 0x20 || cp == 0x7F) return g;
         const FT_UInt index = FT_Get_Char_Index(face, cp);
         // The autohinter snaps stems to whole pixels across as well as down; the fonts'
         // own instructions leave 11-pixel labels smeared over two columns.

@@ -137,6 +137,7 @@ TEST(Image, BadInputGivesAnErrorAndAnEmptyImage) {
     const std::vector<uint8_t> png = encodePng(pattern(40, 40));
     const std::vector<uint8_t> jpg = encodeJpeg(quadrants(40, 40));
     const std::vector<uint8_t> bmp = makeBmp(pattern(40, 40));
+    const std::vector<uint8_t> pcx = makePcx(pattern(40, 40));
     std::vector<uint8_t> garbage(600);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 131 + 7);
     struct Case {
@@ -157,6 +158,8 @@ TEST(Image, BadInputGivesAnErrorAndAnEmptyImage) {
         {"truncated jpeg", {jpg.begin(), jpg.begin() + ptrdiff_t(jpg.size() / 2)}, IMAGE_JPEG, IMAGE_ERR_DECODE},
         {"truncated bmp", {bmp.begin(), bmp.begin() + ptrdiff_t(bmp.size() / 2)}, IMAGE_BMP, IMAGE_ERR_DECODE},
         {"png header only", {png.begin(), png.begin() + 8}, IMAGE_PNG, IMAGE_ERR_DECODE},
+        {"bmp header only", {bmp.begin(), bmp.begin() + 54}, IMAGE_BMP, IMAGE_ERR_DECODE},
+        {"truncated pcx", {pcx.begin(), pcx.begin() + ptrdiff_t(pcx.size() / 3)}, IMAGE_PCX, IMAGE_ERR_DECODE},
         {"empty block", {}, IMAGE_PNG, IMAGE_ERR_OPEN},
         {"unknown type", png, 7, IMAGE_ERR_TYPE},
     };
