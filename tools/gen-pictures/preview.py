@@ -1,0 +1,138 @@
+"""Screenshots for docs/look: airports as the radar shows them (frame, map picture,
+runways, VORs and labels), and sheets of the embedded bitmaps.
+
+Usage: preview.py OUTDIR"""
+import io
+import os
+import struct
+import sys
+
+from PIL import Image, ImageDraw
+
+from common import ROOT, font
+
+HEADER = struct.Struct("<H32sHIIIHHHHH2sIII4s")
+OBJECT = struct.Struct("<4s20sHHHHHHHHIIIhH")
+
+
+def colour(ref):
+    return (ref & 255, (ref >> 8) & 255, (ref >> 16) & 255)
+
+
+def read_apt(path):
+    data = open(path, "rb").read()
+    h = HEADER.unpack_from(data, 0)
+    name = h[1].split(b"\0")[0].decode("cp1252")
+    count, objs_at, pic_at, pic_size, width = h[2], h[3], h[4], h[5], h[6]
+    objects = [OBJECT.unpack_from(data, objs_at + 56 * i) for i in range(count)]
+    picture = Image.open(io.BytesIO(data[pic_at:pic_at + pic_size])).convert("RGB")
+    return name, width, objects, picture
+
+
+def render_airport(path):
+    """The radar as a new shift shows it: frame outside the scope, map and symbols inside."""
+    name, width, objects, picture = read_apt(path)
+    big = width == 1024
+    size = 686 if big else 539
+    scope = (0, 0, 686, 686) if big else (27, 15, 535, 520)
+    G, D, E = (14, 16, 9) if big else (11, 12, 6)
+    frame = Image.open(os.path.join(ROOT, "data", "grf", "r10frame.grf" if big else "r8frame.grf")).convert("RGB")
+    mask = Image.new("L", (size, size), 0)
+    ImageDraw.Draw(mask).ellipse([scope[0], scope[1], scope[2] - 1, scope[3] - 1], fill=255)
+    img = Image.composite(picture, frame, mask)
+    layer = img.copy()
+    d = ImageDraw.Draw(layer)
+    f = font(9 if big else 8)
+    for o in objects:
+        short = o[0].split(b"\0")[0].decode("cp1252")
+        x, y, runway, heading = o[4], o[5], o[7], o[9]
+        label_c, sym_c, rwy_c, place = colour(o[10]), colour(o[11]), colour(o[12]), o[13]
+        r = D // 2
+        d.ellipse([x - r + 1, y - r + 1, x + r - 1, y + r - 1], outline=sym_c)
+        d.point((x, y), fill=sym_c)
+        l, t, rr, b = d.textbbox((0, 0), short, font=f)
+        w, h = rr - l, b - t + 2
+        if runway:
+            cone = tuple(2 * (c // 3) for c in rwy_c)
+            vec = {0: (0, 1), 45: (-1, 1), 90: (-1, 0), 135: (-1, -1), 180: (0, -1), 225: (1, -1), 270: (1, 0),
+                   315: (1, 1)}[heading]
+            ax, ay = x + vec[0] * G, y + vec[1] * G
+            if vec[0] == 0 or vec[1] == 0:
+                px, py = -vec[1], vec[0]
+                ends = [(x + vec[0] * 3 * G + s * px * G // 2, y + vec[1] * 3 * G + s * py * G // 2) for s in (-1, 1)]
+            else:
+                ends = [(x + vec[0] * 2 * G, y + vec[1] * 3 * G), (x + vec[0] * 3 * G, y + vec[1] * 2 * G)]
+            for e in ends:
+                d.line([(ax, ay), e], fill=cone)
+            half = 13 if big else 10
+            ux, uy = (-vec[0], -vec[1])
+            if ux and uy:
+                half = int(half * 0.75)
+            for off in (-1, 1):
+                ox, oy = (-uy * off * (2 if big else 1), ux * off * (2 if big else 1))
+                d.line([(x + ox - ux * half, y + oy - uy * half), (x + ox + ux * half, y + oy + uy * half)], fill=rwy_c)
+            if place == 0:
+                tx, ty = x - D // 2 - w - 3 - (E if heading in (135, 315) else 0), y - D // 2 - 6
+            elif place == 1:
+                tx, ty = x + D // 2 + 3 + (E if heading in (45, 225) else 0), y - D // 2 - 6
+            elif place == 2:
+                tx, ty = x - D // 2 - w - 3 - (E if heading in (45, 225) else 0), y + D // 2
+            else:
+                tx, ty = x + D // 2 + 4 + (E if heading in (135, 315) else 0), y + D // 2
+        else:
+            tx, ty = {0: (x - w // 2, y - D - 5), 1: (x - D // 2 - w - 3, y - h // 2),
+                      2: (x + D // 2 + 3, y - h // 2)}.get(place, (x - w // 2, y + D // 2 + 3))
+        d.text((tx, ty - t), short, font=f, fill=label_c)
+    img = Image.composite(layer, img, mask)
+    return name, img
+
+
+def sheet(files, key=None, scale=1, bg=(24, 28, 34), width=1000):
+    ims = []
+    for path in files:
+        im = Image.open(path).convert("RGB")
+        if scale != 1:
+            im = im.resize((im.width * scale, im.height * scale), Image.NEAREST)
+        ims.append(im)
+    x = y = rowh = 0
+    places = []
+    for im in ims:
+        if x + im.width > width:
+            x, y, rowh = 0, y + rowh + 8, 0
+        places.append((x + 8, y + 8))
+        x += im.width + 8
+        rowh = max(rowh, im.height)
+    out = Image.new("RGB", (width + 16, y + rowh + 16), bg)
+    for im, p in zip(ims, places):
+        if key is not None:
+            m = Image.eval(im, lambda v: v).convert("RGB")
+            keymask = Image.new("L", im.size, 0)
+            px, kp = im.load(), keymask.load()
+            for yy in range(im.height):
+                for xx in range(im.width):
+                    if px[xx, yy] != key:
+                        kp[xx, yy] = 255
+            out.paste(m, p, keymask)
+        else:
+            out.paste(im, p)
+    return out
+
+
+def main(outdir):
+    os.makedirs(outdir, exist_ok=True)
+    for stem in ("boston", "chicago"):
+        for suffix in ("8", "10"):
+            path = os.path.join(ROOT, "data", "apt", f"{stem}{suffix}.apt")
+            if os.path.exists(path):
+                render_airport(path)[1].save(os.path.join(outdir, f"{stem}{suffix}.png"))
+    bmp = os.path.join(ROOT, "src", "resources", "bitmaps")
+    sheet([os.path.join(bmp, f"CLOUD{i}.bmp") for i in range(16)], key=(255, 255, 0),
+          bg=(6, 30, 14)).save(os.path.join(outdir, "clouds.png"))
+    sheet([os.path.join(bmp, f"{n}.bmp") for n in (105, 106, 111, 112, 109, 110, 108, 107)],
+          scale=4, width=1000).save(os.path.join(outdir, "lamps-selectors.png"))
+    for name, grf in (("backdrop-800.png", "bkgnd8.grf"), ("backdrop-1024.png", "bkgnd10.grf")):
+        Image.open(os.path.join(ROOT, "data", "grf", grf)).save(os.path.join(outdir, name))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "docs", "look"))
