@@ -162,3 +162,21 @@ TEST_F(WmTest, LosingTheDesktopFocusTellsThePopupsAndLetsGoOfKeys) {
     pump();
     EXPECT_FALSE(isWindow(w));
 }
+
+TEST_F(WmTest, MinimizingTellsThePopupsTheirSizeAndTheActiveOneItsActivation) {
+    WindowId w = popup({0, 0, 800, 600});
+    pump();
+    received().clear();
+    display::minimizeWindow();
+    EXPECT_TRUE(display::isMinimized());
+    ASSERT_EQ(of(w, WM_SIZE).size(), 1u);
+    EXPECT_EQ(of(w, WM_SIZE)[0].wparam, SIZE_MINIMIZED);
+    ASSERT_EQ(of(w, WM_ACTIVATE).size(), 1u);
+    EXPECT_EQ(loWord(of(w, WM_ACTIVATE)[0].wparam), WA_INACTIVE);
+    EXPECT_EQ(hiWord(of(w, WM_ACTIVATE)[0].wparam), 1u);  // the minimized flag
+    display::restoreWindow();
+    EXPECT_FALSE(display::isMinimized());
+    EXPECT_EQ(of(w, WM_SIZE).back().wparam, SIZE_RESTORED);
+    EXPECT_EQ(of(w, WM_ACTIVATE).back().wparam, WA_ACTIVE);
+    EXPECT_TRUE(paintPending());  // the whole picture comes back
+}
