@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/audio.h"
 #include "support/messages.h"
 
 namespace wm {
@@ -50,7 +51,10 @@ std::vector<uint8_t> beepSamples(unsigned iconKind) {
 void setBeepPlayer(BeepPlayer p) { player() = std::move(p); }
 
 void beep(unsigned iconKind) {
-    if (player()) player()(iconKind & MB_ICONMASK, beepSamples(iconKind));
+    if (player())
+        player()(iconKind & MB_ICONMASK, beepSamples(iconKind));
+    else
+        plat::playBeepSamples(beepSamples(iconKind));  // the mixer's own beep voice; silent without a device
 }
 
 }  // namespace wm

@@ -8,14 +8,15 @@
 namespace wm {
 
 // Plays the beep for a message-box icon (MB_ICONERROR, MB_ICONWARNING, MB_ICONQUESTION,
-// MB_ICONINFORMATION, or 0 for the plain beep) through the installed player; silent without one.
+// MB_ICONINFORMATION, or 0 for the plain beep) on the sound mixer's beep voice, or through the
+// player a test installed. Silent when there is no sound device. Called by messageBox.
 void beep(unsigned iconKind);
 
 // The beep's samples: unsigned 8-bit mono at BEEP_RATE samples per second, a short enveloped tone.
 constexpr int BEEP_RATE = 8001;
 std::vector<uint8_t> beepSamples(unsigned iconKind);
 
-// Who plays the samples: the sound system installs one when it has a device (tests install a recorder).
+// Replaces the mixer as the beeps' player (tests install a recorder); null goes back to the mixer.
 using BeepPlayer = std::function<void(unsigned iconKind, const std::vector<uint8_t>& samples)>;
 void setBeepPlayer(BeepPlayer player);
 
