@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <strings.h>
@@ -78,7 +79,11 @@ struct Match {
 bool matchFamily(const std::string& family, const FontSpec& spec, bool exact, Match& out) {
     static std::once_flag once;
     static bool ready = false;
-    std::call_once(once, [] { ready = FcInit() == FcTrue; });
+    std::call_once(once, [] {
+        ready = FcInit() == FcTrue;
+        // Hand fontconfig's caches back at exit so leak checkers see a clean program.
+        if (ready) std::atexit(FcFini);
+    });
     if (!ready) return false;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return false;
