@@ -7,7 +7,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-test build build-test run test data bench clean
+.PHONY: all deps deps-test build build-test run test test-asan fuzz-smoke data bench clean
 
 all: build
 
@@ -30,6 +30,18 @@ build-test: deps-test
 
 test: build-test
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) fuzz-smoke
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the real-window checks under Xvfb are left to the plain build).
+test-asan: deps-test
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF
+	cmake --build $(BUILD)-asan -j$(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS) -E xvfb
+
+# A short run of every fuzz target (clang, libFuzzer).
+fuzz-smoke: deps-test
+	./scripts/fuzz-smoke.sh
 
 data:
 	@./scripts/install-deps.sh --data

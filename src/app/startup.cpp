@@ -1,3 +1,111 @@
 #include "app/startup.h"
 
-int quorvanMain(int, char**) { return 0; }
+#include <cstdio>
+#include <cstring>
+
+#include "app/game.h"
+#include "app/instance.h"
+#include "app/loop.h"
+#include "app/main_window.h"
+#include "app/options.h"
+#include "app/paths.h"
+#include "app/screen.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "support/random.h"
+#include "support/util.h"
+
+std::string iniPath;
+
+namespace {
+
+bool guardTaken = false;
+
+void chooseResolution() {
+    if (Resolution == 2) {
+        screenWidth = 800, screenHeight = 600;
+    } else if (Resolution == 3) {
+        screenWidth = 1024, screenHeight = 768;
+    } else if (desktopWidth >= 1024) {
+        screenWidth = 1024, screenHeight = 768, Resolution = 3;
+    } else {
+        screenWidth = 800, screenHeight = 600, Resolution = 2;
+    }
+}
+
+const char* const usage =
+    "Usage: quorvan [/NOSPLASH | --nosplash]\n"
+    "An air-traffic-control game: keep the planes of your terminal area apart, land the\n"
+    "arrivals, clear the departures and send the overflights out at 10,000 ft.\n"
+    "\n"
+    "  /NOSPLASH, --nosplash  start without the opening splash screen\n"
+    "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "Options are kept in quorvan.ini beside the executable, high scores in hiscore.dat.\n";
+
+}  // namespace
+
+bool startUp(const StartOptions& options, int& exitCode) {
+    exitCode = 0;
+    if (!takeInstanceGuard()) return false;
+    guardTaken = true;
+
+    std::string exe = options.exePath.empty() ? executablePath(nullptr) : options.exePath;
+    iniPath = iniPathFor(exe);
+    programFolder = folderOf(exe);
+    readOptions(iniPath);
+
+    if (!display::openDisplay(options.backend)) {
+        std::fprintf(stderr, "quorvan: cannot open the display: %s\n", display::lastError().c_str());
+        shutDown();
+        return false;
+    }
+    desktopWidth = display::desktopSize().width;
+    desktopHeight = display::desktopSize().height;
+    chooseResolution();
+
+    if (!createMainWindow()) {
+        shutDown();
+        return false;
+    }
+    seedRandom(plat::clockMs() & 0xFFFF);
+
+    // The opening splash comes with its own show; until then the screen is built at once.
+    (void)wantsNoSplash(options.commandLine);
+    wm::postMessage(mainWindow, UM_SETUP_SCREEN);
+    return true;
+}
+
+void shutDown() {
+    writeOptions(iniPath);
+    if (mainWindow && wm::isWindow(mainWindow)) wm::destroyWindow(mainWindow);
+    mainWindow = 0;
+    releaseScreen();
+    releaseMainWindow();
+    display::closeDisplay();
+    if (guardTaken) releaseInstanceGuard();
+    guardTaken = false;
+}
+
+int quorvanMain(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    if (commandLine == "--help" || commandLine == "-h") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (commandLine == "--version") {
+        std::printf("quorvan %s\n", QV_VERSION);
+        return 0;
+    }
+
+    StartOptions options;
+    options.exePath = executablePath(argc > 0 ? argv[0] : nullptr);
+    options.commandLine = commandLine;
+    int code = 0;
+    if (!startUp(options, code)) return code;
+    code = runMessageLoop();
+    shutDown();
+    return code;
+}

@@ -1,0 +1,54 @@
+#include "app/options.h"
+
+#include "sim/airspace.h"
+#include "support/options.h"
+
+namespace {
+
+struct IntOption {
+    const char* key;
+    int* value;
+    int fallback;
+};
+
+// The order in which the keys are read.
+const IntOption readOrder[] = {
+    {"AutoSelect", &AutoSelect, 0},   {"ShowGrid", &ShowGrid, 0},       {"Music", &Music, 1},
+    {"Effects", &Effects, 1},         {"Voice", &Voice, 1},             {"Resolution", &Resolution, 0},
+    {"SingleSound", &SingleSound, -1}, {"ShowRoutes", &ShowRoutes, 1},  {"MapDetails", &MapDetails, 1},
+    {"StormTrak", &StormTrak, 1},     {"RadarSweep", &RadarSweep, 1},   {"Windowed", &Windowed, 0},
+    {"AirportSelect", &AirportSelect, 0}, {"DirectEntry", &DirectEntry, 1},
+    {"CustomSkill", &CustomSkill, 1}, {"CustomPlanes", &CustomPlanes, 25},
+    {"CustomSched", &CustomSched, 2100},
+};
+
+// The order in which they are written back.
+int* const writeOrder[] = {&AutoSelect, &ShowGrid,     &Music,       &Effects,    &Voice,
+                           &Resolution, &CustomSkill,  &CustomPlanes, &CustomSched, &CustomBonus,
+                           &ShowRoutes, &MapDetails,   &StormTrak,   &RadarSweep, &Windowed,
+                           &AirportSelect, &DirectEntry};
+const char* const writeKeys[] = {"AutoSelect", "ShowGrid",     "Music",        "Effects",
+                                 "Voice",      "Resolution",   "CustomSkill",  "CustomPlanes",
+                                 "CustomSched", "CustomBonus", "ShowRoutes",   "MapDetails",
+                                 "StormTrak",  "RadarSweep",   "Windowed",     "AirportSelect",
+                                 "DirectEntry"};
+static_assert(std::size(writeOrder) == 17 && std::size(writeKeys) == 17);
+
+}  // namespace
+
+void resetOptions() {
+    for (const IntOption& o : readOrder) *o.value = o.fallback;
+    CustomBonus = bonusFor(CustomPlanes, CustomSched);
+}
+
+void readOptions(const std::string& iniPath) {
+    for (const IntOption& o : readOrder) *o.value = readProfileInt(iniPath, "Options", o.key, o.fallback);
+    CustomBonus = readProfileInt(iniPath, "Options", "CustomBonus", bonusFor(CustomPlanes, CustomSched));
+}
+
+bool writeOptions(const std::string& iniPath) {
+    ProfileKeys keys;
+    for (size_t i = 0; i < std::size(writeOrder); ++i)
+        keys.emplace_back(writeKeys[i], std::to_string(*writeOrder[i]));
+    return writeProfileKeys(iniPath, "Options", keys);
+}

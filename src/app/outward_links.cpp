@@ -1,0 +1,69 @@
+// What the rules of the game ask of the world outside sim/, linked to the program's
+// displays and devices. A display that is not on the screen yet answers as an empty
+// one would: the ticker takes no line, no lamp is lit, nothing is selected.
+#include <optional>
+
+#include "app/game.h"
+#include "media/sound.h"
+#include "media/voice.h"
+#include "platform/clock.h"
+#include "sim/outward.h"
+#include "support/gfx/dib.h"
+#include "support/gfx/image.h"
+
+// The airport's picture as the radar background will show it.
+Bitmap airportPicture;
+
+namespace outward {
+
+bool postTicker(const std::string&, int) { return false; }
+
+void playPhrase(const std::string& phrase, int voice, int speakerTag, bool noise) {
+    ::playPhrase(phrase.c_str(), voice, speakerTag, noise);
+}
+
+bool lampIsOn(int) { return false; }
+
+void setLamp(int) {}
+
+void radarSelect(uint32_t packedPoint) {
+    wm::WindowId radar = mainWindow ? wm::childById(mainWindow, ID_RADAR) : 0;
+    if (radar) wm::postMessage(radar, UM_RADAR_SELECT, 0, static_cast<intptr_t>(packedPoint));
+}
+
+void refreshFlightStrips() {}
+
+void shiftOver(int result, const Plane*, const Plane*) {
+    if (mainWindow) wm::postMessage(mainWindow, UM_GAME_OVER, static_cast<uintptr_t>(result), 0);
+}
+
+void decodeAirportPicture(const uint8_t* bytes, uint32_t size) {
+    RgbImage image;
+    airportPicture = Bitmap();
+    if (readImageMemory(image, bytes, size, 1) == 0) imageToBitmap(image, airportPicture);
+}
+
+void cloudPictureSize(int index, int& width, int& height) {
+    static std::optional<Bitmap> clouds[16];
+    static bool loaded[16] = {};
+    width = height = 0;
+    if (index < 0 || index >= 16) return;
+    if (!loaded[index]) {
+        clouds[index] = loadBitmapResource(("CLOUD" + std::to_string(index)).c_str());
+        loaded[index] = true;
+    }
+    if (clouds[index]) {
+        width = clouds[index]->width;
+        height = clouds[index]->height;
+    }
+}
+
+int voiceCount() { return ::voiceCount; }
+
+uint32_t clockMs() { return plat::clockMs(); }
+
+void clockSkipped() {}
+
+void clockReset() {}
+
+}  // namespace outward

@@ -1,0 +1,41 @@
+# Shared by the scripts that run the real game under a virtual X server.
+# Sets up a private copy of the game folder and an Xvfb display of the given size.
+
+# start_xvfb WIDTH HEIGHT: starts Xvfb on a free display; sets DISPLAY and XVFB_PID.
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 "$1x$2x24" -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      [ -e /tmp/.X11-unix/X$n ] && { export DISPLAY=:$n; return 0; }
+      sleep 0.1
+    done
+    kill $XVFB_PID 2>/dev/null
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
+# copy_game GAME_DIR DEST: the executable and its data, with options of our own.
+copy_game() {
+  mkdir -p "$2"
+  cp "$1/quorvan" "$2/"
+  local d
+  for d in apt grf snd mci hiscore.dat; do
+    [ -e "$1/$d" ] && cp -r "$1/$d" "$2/"
+  done
+  return 0
+}
+
+# window_of PID: the X window id of the game's window (waits up to 15 s).
+window_of() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --pid "$1" 2>/dev/null | tail -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
