@@ -4,7 +4,8 @@
 // at the game's size (a whole multiple larger on a dense screen); the real display mode is never
 // changed; uploads of only the changed rectangles to a streaming texture; keys with the keypad
 // kept apart, typed text (UTF-8 to Windows-1252), mouse in game pixels, the desktop's focus,
-// minimize, restore and close; the game's cursors as colour cursors; title and icon.
+// minimize, restore and close; the mouse held by the window while the game captures it; the
+// game's cursors as colour cursors; title and icon.
 // Leaves out: audio (the sound system opens its own), dragging the window by the game's own strip.
 #include <SDL.h>
 
@@ -33,6 +34,7 @@ struct SdlState {
     bool cursorApplied = false;
     SDL_Cursor* sdlCursor = nullptr;
     bool cursorShown = true;
+    bool mouseCaptured = false;
 };
 
 SdlState& ss() {
@@ -315,8 +317,15 @@ void handle(const SDL_Event& e) {
 }
 
 void pollEvents() {
-    if (!ss().videoStarted) return;
+    SdlState& s = ss();
+    if (!s.videoStarted) return;
     applyCursor();
+    // A drag the game captured goes on outside a windowed game's window.
+    bool captured = wm::capture() != 0;
+    if (captured != s.mouseCaptured && s.window) {
+        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+        s.mouseCaptured = captured;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
 }
