@@ -26,6 +26,15 @@ std::string headerName(const uint8_t* bytes, size_t size) {
     return std::string(name, strnlen(name, sizeof(AptHeader::airportName)));
 }
 
+void forgetAirport(Airspace& as) {
+    as.objectTable.clear();
+    as.objects = nullptr;
+    as.objectCount = 0;
+    as.pictureBytes = nullptr;
+    as.pictureSize = 0;
+    as.airportName = nullptr;
+}
+
 }  // namespace
 
 int cellPixels() { return screenWidth == 1024 ? CELL_PIXELS_1024 : CELL_PIXELS_800; }
@@ -80,14 +89,13 @@ int reversedHeading(int heading) {
 
 bool loadAirport(Airspace& as, const std::string& path) {
     // A failed load leaves no playable airport behind.
-    as.objectTable.clear();
-    as.objects = nullptr;
-    as.objectCount = 0;
-    as.pictureBytes = nullptr;
-    as.pictureSize = 0;
-    as.airportName = nullptr;
+    forgetAirport(as);
     if (!loadFile(as.file, path, 0, WHOLE_FILE)) return false;
+    return prepareLoadedAirport(as, path);
+}
 
+bool prepareLoadedAirport(Airspace& as, const std::string& path) {
+    forgetAirport(as);
     const uint8_t* bytes = as.file.data();
     if (checkAirportImage(bytes, as.file.size) != AptProblem::Ok) {
         showNumberedMessageWith(42, MB_OK | MB_ICONERROR, {path, headerName(bytes, as.file.size)});

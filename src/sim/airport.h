@@ -60,6 +60,10 @@ bool catalogueAccepts(const uint8_t* header, size_t size, int width);
 // Called by the New Game command before the shift is generated.
 bool loadAirport(Airspace& airspace, const std::string& path);
 
+// The part of loadAirport after reading: checks and prepares the file already held in
+// airspace.file (`path` only names it in message 42).
+bool prepareLoadedAirport(Airspace& airspace, const std::string& path);
+
 // Rebuilds the catalogue from the apt folder: files made for the current screen width
 // that load cleanly, sorted by name. Returns the count (0 when none). Called each time
 // the New Game dialog opens.

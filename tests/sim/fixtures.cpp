@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -11,8 +12,8 @@ namespace {
 
 MapObject objectAt(const char* name, int gx, int gy) {
     MapObject o{};
-    std::strncpy(o.name, name, sizeof o.name - 1);
-    std::strncpy(o.longName, name, sizeof o.longName - 1);
+    std::snprintf(o.name, sizeof o.name, "%s", name);
+    std::snprintf(o.longName, sizeof o.longName, "%s", name);
     o.pixelX = uint16_t(gx * CELL_PIXELS_800 + 5);
     o.pixelY = uint16_t(gy * CELL_PIXELS_800 + 5);
     return o;
@@ -39,7 +40,7 @@ std::vector<uint8_t> airportImage(const std::vector<MapObject>& objects, int wid
                                   size_t pictureBytes) {
     AptHeader h{};
     h.magic = APT_MAGIC;
-    std::strncpy(h.airportName, name, sizeof h.airportName - 1);
+    std::snprintf(h.airportName, sizeof h.airportName, "%s", name);
     h.objectCount = uint16_t(objects.size());
     h.objectsOffset = sizeof(AptHeader);
     h.pictureOffset = uint32_t(sizeof(AptHeader) + objects.size() * sizeof(MapObject));
@@ -102,7 +103,7 @@ Plane flyingPlane(const char* callSign, int x, int y, int alt, int heading, int 
     p.origin = -1;
     p.dest = dest;
     p.destKind = destKind;
-    std::strncpy(p.callSign, callSign, sizeof p.callSign - 1);
+    std::snprintf(p.callSign, sizeof p.callSign, "%s", callSign);
     p.callSignPhrase[0] = 'M';
     p.callSignPhrase[1] = '<';
     p.legs[0] = RouteLeg{x, y, alt, heading, 0, -1, 0};

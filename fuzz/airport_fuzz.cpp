@@ -1,0 +1,49 @@
+// LIBS: qv_sim qv_sim_null
+// Airport files from anywhere: the loader and the catalogue's first look must refuse
+// what is broken without reading outside the file, and whatever they accept must be
+// playable, so an accepted airport also gets a shift generated and a few steps run.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "sim/airport.h"
+#include "sim/airspace.h"
+#include "sim/traffic.h"
+#include "support/globals.h"
+#include "support/messages.h"
+#include "support/options.h"
+#include "support/random.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        setMessageSink([](const std::string&, unsigned) { return IDOK; });
+        return true;
+    }();
+    (void)quiet;
+
+    // The first byte picks the screen width, like the two resolutions of the game.
+    screenWidth = size > 0 && (data[0] & 1) ? 1024 : 800;
+    catalogueAccepts(data, size, screenWidth);
+
+    // Exactly the file's bytes, so that any read past them is caught.
+    static Airspace world;
+    world.file.bytes.assign(data, data + size);
+    world.file.bytes.shrink_to_fit();
+    world.file.size = uint32_t(size);
+    world.file.loaded = 1;
+    if (!prepareLoadedAirport(world, "fuzz.apt")) return 0;
+
+    MapObject out;
+    for (int i = -1; i <= world.objectCount; ++i) getObject(world, i, out);
+    seedRandom(unsigned(size));
+    StormTrak = 1;
+    DirectEntry = 1;
+    // A small shift still has every kind of plane (2 departures, 2 arrivals) and storms.
+    CustomPlanes = 8;
+    CustomSched = 720;
+    CustomBonus = 0;
+    newShift(world, SKILL_CUSTOM);
+    for (int t = 15; t <= 150; t += 15)
+        if (simulationStep(world, t) <= 0) break;
+    return 0;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Short run of the airport-file fuzz target under AddressSanitizer: builds it with clang
+# in its own folder, makes a seed corpus of small good and broken airport files, and
+# fuzzes for about 60 seconds (or a fixed number of runs). Exits non-zero if the target
+# crashes.
+#   scripts/fuzz-smoke.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build-fuzz}"
+runs="${2:-}"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target airport_fuzz >/dev/null
+
+corpus="$build/airport-corpus"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+/usr/bin/python3 - "$corpus" <<'PY'
+import struct, sys, os
+out = sys.argv[1]
+
+def obj(name, gx, gy, vor=0, runway=0, major=0, heading=0, flip=0):
+    return struct.pack('<4s20sHHHHHHHHIIIhH', name, name + b' beacon', 0, 0, gx * 11 + 5, gy * 11 + 5,
+                       vor, runway, major, heading, 0xFFFFFF, 0x00FF00, 0x808080, 0, flip)
+
+def airport(objects, width=800, name=b'Seedfield', picture=b'\xff\xd8\xff\xd9', flags=(1, 1, 1, 1)):
+    objs = b''.join(objects)
+    header = struct.pack('<H32sHIIIHHHHH2sIII4s', 0xCFAC, name, len(objects), 76, 76 + len(objs), len(picture),
+                         width, flags[0], flags[1], flags[2], flags[3], b'\0\0', 0x00FF00, 0x00FFFF, 0xFFFFFF,
+                         b'\0' * 4)
+    assert len(header) == 76
+    return header + objs + picture
+
+good = [obj(b'NTH', 24, 3, vor=1), obj(b'EST', 45, 24, vor=1), obj(b'09', 20, 24, runway=1, major=1, heading=90, flip=50),
+        obj(b'27', 28, 26, runway=1, heading=270)]
+seeds = {
+    'good.apt': airport(good),
+    'wide.apt': airport(good, width=1024),
+    'one-runway.apt': airport([obj(b'ONE', 24, 3, vor=1), obj(b'18', 24, 24, runway=1, heading=180, flip=100)]),
+    'truncated.apt': airport(good)[:150],
+    'header-only.apt': airport(good)[:76],
+    'incomplete.apt': airport(good, flags=(1, 0, 1, 1)),
+    'no-vor.apt': airport([obj(b'09', 20, 24, runway=1, heading=90)]),
+    'edge-objects.apt': airport([obj(b'CNR', 48, 0, vor=1), obj(b'ZRO', 0, 0, runway=1, heading=45)]),
+    'tiny.apt': b'\xac\xcf',
+}
+for name, data in seeds.items():
+    with open(os.path.join(out, name), 'wb') as f:
+        f.write(data)
+PY
+
+if [ -n "$runs" ]; then limit=(-runs="$runs"); else limit=(-max_total_time=60); fi
+echo "fuzzing airport files: ${limit[*]}"
+"$build/fuzz/airport_fuzz" "${limit[@]}" -max_len=8192 -rss_limit_mb=2048 "$corpus" 2>"$build/airport-fuzz.log" || {
+    tail -40 "$build/airport-fuzz.log"
+    echo "airport fuzz target failed" >&2
+    exit 1
+}
+tail -2 "$build/airport-fuzz.log"
