@@ -12,7 +12,7 @@
 using namespace wm;
 
 TEST(SdlDisplay, PaintsPresentAndReadBack) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // the x11 driver under Xvfb works too
     ASSERT_TRUE(display::openDisplay(display::Backend::Sdl)) << display::lastError();
     display::Size desk = display::desktopSize();
     EXPECT_GT(desk.width, 0);
