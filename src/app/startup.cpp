@@ -12,6 +12,7 @@
 #include "app/screen.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "sim/traffic.h"
 #include "support/random.h"
 #include "support/util.h"
 
@@ -70,6 +71,9 @@ bool startUp(const StartOptions& options, int& exitCode) {
         return false;
     }
     seedRandom(plat::clockMs() & 0xFFFF);
+    // The displays put their own idle tasks in place as they are made; the simulation's
+    // is there from the start (it does nothing while no shift runs).
+    setIdleTask(IDLE_SIMULATION, simulationTask);
 
     // The opening splash comes with its own show; until then the screen is built at once.
     (void)wantsNoSplash(options.commandLine);
@@ -79,6 +83,7 @@ bool startUp(const StartOptions& options, int& exitCode) {
 
 void shutDown() {
     writeOptions(iniPath);
+    setIdleTask(IDLE_SIMULATION, nullptr);
     if (mainWindow && wm::isWindow(mainWindow)) wm::destroyWindow(mainWindow);
     mainWindow = 0;
     releaseScreen();

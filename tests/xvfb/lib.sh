@@ -33,7 +33,7 @@ copy_game() {
 window_of() {
   local id
   for _ in $(seq 150); do
-    id=$(xdotool search --pid "$1" 2>/dev/null | tail -1)
+    id=$(xdotool search --pid "$1" 2>/dev/null | tail -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
