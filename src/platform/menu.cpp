@@ -163,6 +163,9 @@ bool openLevel(const std::vector<MenuItem>* items, Point at, int avoidLeft) {
     if (!l.window) return false;
     session->levels.push_back(l);
     wm::showWindow(l.window, wm::SW_SHOW);
+    // Showing a popup activates it; the keys and the mouse stay with the first one.
+    const wm::WindowId root = session->levels.front().window;
+    if (session->levels.size() > 1 && wm::focus() != root) wm::setFocus(root);
     return true;
 }
 
@@ -171,6 +174,11 @@ void closeLevelsAbove(size_t keep) {
         wm::WindowId w = session->levels.back().window;
         session->levels.pop_back();
         wm::destroyWindow(w);
+    }
+    if (!session->levels.empty()) {
+        const wm::WindowId root = session->levels.front().window;
+        if (wm::focus() != root) wm::setFocus(root);
+        if (wm::capture() != root) wm::setCapture(root);
     }
 }
 
@@ -358,6 +366,7 @@ intptr_t popupProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
             if (wm::capture() != session->levels.front().window) session->done = true;
             return 0;
         case wm::WM_SETCURSOR: wm::setCursor(nullptr); return 1;
+        case wm::WM_ACTIVATE: return 0;  // the keyboard stays with the first popup
         default: return wm::defaultWindowProc(w, msg, wp, lp);
     }
 }

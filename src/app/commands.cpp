@@ -1,0 +1,197 @@
+#include "app/commands.h"
+
+#include <vector>
+
+#include "app/game.h"
+#include "app/layout.h"
+#include "app/main_window.h"
+#include "media/music.h"
+#include "platform/display.h"
+#include "resources/accelerators.h"
+#include "resources/menus.h"
+#include "support/messages.h"
+
+namespace {
+
+void repaintRadar() {
+    if (!mainWindow) return;
+    if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::invalidateRect(radar);
+}
+
+void rebuildAndRepaintRadar() {
+    if (shiftHooks().rebuildRadar) shiftHooks().rebuildRadar();
+    repaintRadar();
+}
+
+void setTitle(const char* title) {
+    if (mainWindow) wm::setWindowText(mainWindow, title);
+    display::setWindowTitle(title);
+}
+
+// Opens menu resource `id`'s popup right under `button`.
+void openMenuUnder(ui::Menu popup, const Rect& button) {
+    if (!mainWindow) return;
+    Point at = wm::clientToScreen(mainWindow, menuPointUnder(button));
+    ui::trackPopupMenu(popup, ui::TPM_LEFTBUTTON, at, mainWindow);
+}
+
+// A shift in progress is only given up when the player confirms it.
+bool confirmQuitShift() {
+    if (!running) return true;
+    return showNumberedMessage(5, MB_OKCANCEL | MB_ICONWARNING) != IDCANCEL;
+}
+
+void toggle(int& option) { option = option ? 0 : 1; }
+
+// The options a menu item flips, and what the radar must do about it during a shift.
+struct OptionToggle {
+    int id;
+    int* option;
+    enum { NOTHING, REPAINT, REBUILD } radar;
+};
+
+const std::vector<OptionToggle>& optionToggles() {
+    static const std::vector<OptionToggle> table = {
+        {CMD_AUTO_SELECT, &AutoSelect, OptionToggle::NOTHING}, {CMD_EFFECTS, &Effects, OptionToggle::NOTHING},
+        {CMD_VOICES, &Voice, OptionToggle::NOTHING},           {CMD_GRID, &ShowGrid, OptionToggle::REBUILD},
+        {CMD_MAP_DETAILS, &MapDetails, OptionToggle::REBUILD}, {CMD_ROUTES, &ShowRoutes, OptionToggle::REPAINT},
+        {CMD_RADAR_SWEEP, &RadarSweep, OptionToggle::REPAINT},
+    };
+    return table;
+}
+
+void askRestartForResolution(int wanted) {
+    if (Resolution == wanted) return;
+    if (showNumberedMessage(22, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+    Resolution = wanted;
+    if (mainWindow) wm::destroyWindow(mainWindow);
+}
+
+void giveFocusBack() {
+    if (mainWindow && wm::isWindow(mainWindow)) wm::setFocus(mainWindow);
+}
+
+}  // namespace
+
+ShiftHooks& shiftHooks() {
+    static ShiftHooks hooks;
+    return hooks;
+}
+
+const ui::AcceleratorTable& mainAccelerators() {
+    static const ui::AcceleratorTable table = loadAccelerators(ACCELERATORS_MAIN);
+    return table;
+}
+
+ui::Menu fileMenuNow() {
+    ui::Menu popup = ui::subMenu(loadMenu(MENU_FILE), 0);
+    ui::grayMenuItem(popup, CMD_END_GAME, !running);
+    return popup;
+}
+
+ui::Menu optionsMenuNow() {
+    ui::Menu popup = ui::subMenu(loadMenu(MENU_OPTIONS), 0);
+    const struct {
+        int id;
+        bool on;
+    } checks[] = {
+        {CMD_AUTO_SELECT, AutoSelect != 0}, {CMD_GRID, ShowGrid != 0},       {CMD_PAUSE, paused != 0},
+        {CMD_MUSIC, Music != 0},            {CMD_EFFECTS, Effects != 0},     {CMD_VOICES, Voice != 0},
+        {CMD_RES_800, Resolution == 2},     {CMD_RES_1024, Resolution == 3}, {CMD_MAP_DETAILS, MapDetails != 0},
+        {CMD_RADAR_SWEEP, RadarSweep != 0}, {CMD_ROUTES, ShowRoutes != 0},   {CMD_FULL_SCREEN, Windowed == 0},
+    };
+    for (const auto& c : checks) ui::checkMenuItem(popup, c.id, c.on);
+    for (int id : {CMD_BOSS_KEY, CMD_SCHEDULE, CMD_PAUSE}) ui::grayMenuItem(popup, id, !running);
+    return popup;
+}
+
+void dispatchCommand(int id) {
+    const Layout& l = screenLayout();
+    switch (id) {
+        case CMD_FILE_MENU:
+            openMenuUnder(fileMenuNow(), l.fileButton);
+            giveFocusBack();
+            return;
+        case CMD_OPTIONS_MENU:
+            openMenuUnder(optionsMenuNow(), l.optionsButton);
+            giveFocusBack();
+            return;
+        case CMD_HELP_MENU:
+            openMenuUnder(ui::subMenu(loadMenu(MENU_HELP), 0), l.helpButton);
+            giveFocusBack();
+            return;
+        case CMD_EXEC:
+            // The orders themselves join when the control panel exists.
+            giveFocusBack();
+            return;
+        case CMD_END_GAME:
+            if (!confirmQuitShift()) return;
+            stopMusic();
+            endShift();
+            playMusic("mci/idle.mci", 0);
+            return;
+        case CMD_EXIT:
+            if (!confirmQuitShift()) return;
+            if (mainWindow) wm::destroyWindow(mainWindow);
+            return;
+        case CMD_MINIMIZE: leaveFullScreenAndMinimize(); return;
+        case CMD_BOSS_KEY:
+            if (running) leaveFullScreenAndMinimize();
+            return;
+        case CMD_PAUSE: setPaused(paused ? 0 : 1); return;
+        case CMD_MUSIC:
+            toggle(Music);
+            musicOptionChanged(running != 0);
+            return;
+        case CMD_RES_800: askRestartForResolution(2); return;
+        case CMD_RES_1024: askRestartForResolution(3); return;
+        case CMD_FULL_SCREEN:
+            // The new value stands even on No: it takes effect at the next start.
+            toggle(Windowed);
+            if (showNumberedMessage(41, MB_YESNO | MB_ICONWARNING) == IDYES && mainWindow) wm::destroyWindow(mainWindow);
+            return;
+        default: break;
+    }
+    for (const OptionToggle& t : optionToggles())
+        if (t.id == id) {
+            toggle(*t.option);
+            if (running && t.radar == OptionToggle::REBUILD) rebuildAndRepaintRadar();
+            if (running && t.radar == OptionToggle::REPAINT) repaintRadar();
+        }
+}
+
+void setPaused(int flag) {
+    if (!running) return;
+    if (flag) {
+        if (paused) return;
+        stopMusic();
+        paused = 1;
+        setTitle("Quorvan (Paused)");
+    } else {
+        if (!paused) return;
+        playMusic("mci/game.mci", 0);
+        paused = 0;
+        setTitle("Quorvan");
+    }
+    repaintRadar();
+}
+
+void endShift() {
+    running = 0;
+    if (mainWindow) wm::invalidateRect(mainWindow);
+    ShiftHooks& h = shiftHooks();
+    if (h.clearTicker) h.clearTicker();
+    if (h.clearStrips) h.clearStrips();
+    if (h.resetClock) h.resetClock();
+    if (h.clearPanelPlane) h.clearPanelPlane();
+    if (h.lampsOff) h.lampsOff();
+    if (mainWindow)
+        if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_HIDE);
+}
+
+void showResult() {
+    ShiftHooks& h = shiftHooks();
+    if (h.clearTickerReport) h.clearTickerReport();
+    endShift();
+    if (h.offerScore) h.offerScore();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The commands of the main window: every menu item, accelerator key and button arrives
+// here as a numbered command. Also pausing, the end of a shift and the score at its end.
+#include <functional>
+
+#include "platform/menu.h"
+
+// Command ids.
+enum : int {
+    CMD_HEADING_45 = 3,
+    CMD_FILE_MENU = 500,
+    CMD_OPTIONS_MENU = 501,
+    CMD_EXEC = 506,
+    CMD_NEW_GAME = 4001,
+    CMD_END_GAME = 4002,
+    CMD_EXIT = 4003,
+    CMD_SYSTEM_GRAYED = 4004,
+    CMD_MINIMIZE = 4005,
+    CMD_SCHEDULE = 4006,
+    CMD_AUTO_SELECT = 4010,
+    CMD_BOSS_KEY = 4013,
+    CMD_PAUSE = 4014,
+    CMD_ABOUT = 4015,
+    CMD_GRID = 4016,
+    CMD_MUSIC = 4018,
+    CMD_EFFECTS = 4020,
+    CMD_VOICES = 4022,
+    CMD_RES_800 = 4024,
+    CMD_RES_1024 = 4025,
+    CMD_MAP_DETAILS = 4045,
+    CMD_ROUTES = 4046,
+    CMD_RADAR_SWEEP = 4048,
+    CMD_FULL_SCREEN = 4051,
+    CMD_HI_SCORES = 4052,
+    CMD_DEMO_HELP = 4109,
+    CMD_HELP_MENU = 32651,
+};
+
+// Runs command `id`. Called by the main window for every command message; ids it does
+// not know do nothing. After the File, Options, Help and EXEC buttons the keyboard focus
+// goes back to the main window, where the accelerators are read.
+void dispatchCommand(int id);
+
+// Pauses (1) or resumes (0) the running shift: music, the window title, the radar. Does
+// nothing while no shift runs or when already in that state.
+void setPaused(int flag);
+
+// Ends the shift: running 0, the screen repainted, the displays emptied, the radar hidden.
+void endShift();
+
+// The handler of UM_SHOW_RESULT: the final line has scrolled past.
+void showResult();
+
+// The menus as they open from the buttons, marked for the present state (the tests look).
+ui::Menu fileMenuNow();
+ui::Menu optionsMenuNow();
+
+// The steps of the end of a shift and of its result that other displays own. Each fills
+// in its own when it exists; an empty step is skipped.
+struct ShiftHooks {
+    std::function<void()> clearTicker;        // empty the radio line
+    std::function<void()> clearStrips;        // empty the flight strips
+    std::function<void()> resetClock;         // game time back to 0
+    std::function<void()> clearPanelPlane;    // the control panel forgets its plane
+    std::function<void()> lampsOff;           // all alert lamps out
+    std::function<void()> rebuildRadar;       // the radar background from the airport picture
+    std::function<void()> clearTickerReport;  // the ticker stops waiting to report its last line
+    std::function<void()> offerScore;         // record the score and show the table
+    std::function<void(int result)> gameOver; // UM_GAME_OVER: 0 finished, -1 collision
+};
+ShiftHooks& shiftHooks();
+
+// The accelerator table 103 as loaded at start-up.
+const ui::AcceleratorTable& mainAccelerators();

@@ -1,0 +1,139 @@
+#pragma once
+// The whole program under the headless backend, in a program folder of its own (the
+// shipped data linked in, a fresh options file), driven by a script: each time the
+// program would wait, the next step runs. When the steps run out the program is closed,
+// so a test that goes wrong fails instead of hanging.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/game.h"
+#include "app/loop.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+#include "platform/menu.h"
+#include "platform/music.h"
+#include "platform/window.h"
+#include "support/messages.h"
+
+namespace fs = std::filesystem;
+
+struct ProgramFixture : ::testing::Test {
+    fs::path folder;
+    std::vector<std::function<void()>> steps;
+    size_t next = 0;
+    bool ranOut = false;
+    // Numbered messages shown, and the answers the script gives them in turn (default OK/Yes).
+    std::vector<std::string> shown;
+    std::vector<int> answers;
+
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("qv-ui-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* entry : {"apt", "grf", "mci", "snd", "hiscore.dat"})
+            fs::create_symlink(fs::path(QV_GAME_DIR) / entry, folder / entry);
+        // The single-instance guard lives in the runtime folder: one per test.
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        headless::setDesktop(1280, 1024);
+    }
+
+    void TearDown() override {
+        headless::setWaitHook(nullptr);
+        setMessageSink(nullptr);
+        fs::remove_all(folder);
+    }
+
+    std::string iniFile() const { return (folder / "quorvan.ini").string(); }
+
+    void writeOptionsFile(const std::string& body) {
+        std::ofstream(iniFile()) << "[Options]\n" << body;
+    }
+
+    std::string optionsFileText() const {
+        std::ifstream in(iniFile());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Starts the program, runs its loop with the script, shuts it down; the exit code.
+    int run() {
+        headless::setWaitHook([this] {
+            if (next < steps.size()) {
+                steps[next++]();
+                return;
+            }
+            if (!ranOut) {
+                ranOut = true;
+                if (ui::popupMenuOpen()) headless::pressKey(wm::VK_ESCAPE, 27);
+            }
+            wm::postQuit(99);
+        });
+        StartOptions options;
+        options.backend = display::Backend::Headless;
+        options.exePath = (folder / "quorvan").string();
+        options.commandLine = "/NOSPLASH";
+        int code = 0;
+        if (!startUp(options, code)) return -1;
+        // Answers from the script instead of a message box.
+        setMessageSink([this](const std::string& text, unsigned) {
+            shown.push_back(text);
+            if (answers.empty()) return int(IDOK);
+            int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        });
+        code = runMessageLoop();
+        shutDown();
+        return code;
+    }
+
+    // Presses Alt+F4, which ends the program (asking first during a shift).
+    static void altF4() {
+        headless::keyDown(wm::VK_MENU);
+        headless::pressKey(wm::VK_F4);
+        headless::keyUp(wm::VK_MENU);
+    }
+    static void clickAt(Point p) { headless::click(p.x, p.y); }
+    static Point centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    // The open popup at cascade level `level`, and its item texts.
+    static wm::WindowId popup(size_t level = 0) {
+        auto open = ui::openPopupWindows();
+        return level < open.size() ? open[level] : 0;
+    }
+    static std::vector<std::string> popupTexts(size_t level = 0) {
+        std::vector<std::string> texts;
+        if (auto items = ui::popupItems(popup(level)))
+            for (const ui::MenuItem& it : *items) texts.push_back(it.kind == ui::MenuItem::Separator ? "-" : it.text);
+        return texts;
+    }
+    static Point popupItemPoint(size_t level, int index) {
+        Rect wr = wm::windowRect(popup(level));
+        return centre(ui::popupItemRect(popup(level), index).offset(wr.left, wr.top));
+    }
+    static unsigned stateOf(int id, size_t level = 0) {
+        if (auto items = ui::popupItems(popup(level)))
+            for (const ui::MenuItem& it : *items)
+                if (it.kind == ui::MenuItem::Command && it.id == id) return it.state;
+        return ~0u;
+    }
+    static int countPieces(const std::string& tail) {
+        int n = 0;
+        for (const plat::PlayedPiece& p : plat::playedPieces())
+            if (p.path.size() >= tail.size() && p.path.compare(p.path.size() - tail.size(), tail.size(), tail) == 0) ++n;
+        return n;
+    }
+};
