@@ -13,6 +13,9 @@ CLOUD_SIZES = [(25, 25), (30, 50), (90, 30), (25, 100), (50, 70), (75, 75), (150
                (50, 150), (80, 100), (70, 120), (100, 100), (100, 130), (200, 80),
                (300, 100), (150, 200), (200, 200)]
 KEY = (255, 255, 0)
+# Clear cursor pixels keep a magenta colour so a reader that drops alpha still tells
+# them from the black outline.
+CLEAR = (255, 0, 255, 0)
 
 
 def cloud_palette():
@@ -195,7 +198,7 @@ CURSOR_HAND = [
 
 def cursor_image(rows):
     """A 32 x 32 cursor: the outline of rows in black, white inside, clear outside."""
-    img = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    img = Image.new("RGBA", (32, 32), CLEAR)
     px = img.load()
     for y, row in enumerate(rows):
         for x, c in enumerate(row):
@@ -217,7 +220,7 @@ def flood_outside(img):
         seen.add((x, y))
         if px[x, y][3] and px[x, y][:3] == (0, 0, 0):
             continue
-        px[x, y] = (0, 0, 0, 0)
+        px[x, y] = CLEAR
         stack += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
     for y in range(h):
         for x in range(w):

@@ -6,6 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${BUILD:-$root/build}
+export PYTHONDONTWRITEBYTECODE=1
 py=/usr/bin/python3  # Debian's, with PIL and numpy
 aptbuild="$build/tools/aptbuild/aptbuild"
 [ -x "$aptbuild" ] || cmake --build "$build" --target aptbuild

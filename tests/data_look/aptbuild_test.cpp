@@ -1,0 +1,151 @@
+// The airport builder: reading descriptions, the playability rules and the files it makes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "build.h"
+#include "description.h"
+#include "platform/image.h"
+#include "sim/apt_format.h"
+
+using namespace aptbuild;
+
+namespace {
+
+// A small playable airport: three VORs by the edge, one major runway in the middle, and
+// a map whose left half is red over a blue fill. Eight lines.
+const std::string BASE =
+    "airport \"Test Field\"\n"
+    "route-colour 10,20,30\n"
+    "vor AAA \"Alpha\" 24 3 label below\n"
+    "vor BBB \"Bravo\" 45 24 label left symbol-colour 1,2,3\n"
+    "vor CCC \"Charlie\" 24 45 label above\n"
+    "runway 9 \"Nine\" 24 24 heading 90 major flip 50 label lower-left\n"
+    "map fill 0,0,200\nmap area 200,0,0 0,0 24.5,0 24.5,49 0,49\n";
+
+std::string readError(const std::string& text) {
+    AirportDesc d;
+    std::string error;
+    if (!parseDescription(text, d, error)) return error;
+    if (!checkPlayable(d, error)) return error;
+    return "";
+}
+
+}  // namespace
+
+TEST(AptBuild, BaseDescriptionIsPlayable) {
+    EXPECT_EQ(readError(BASE), "");
+}
+
+TEST(AptBuild, ErrorsNameTheLine) {
+    struct Case {
+        std::string extra, expected;
+    };
+    const Case cases[] = {
+        {"vor ABCD \"Long\" 10 10", "9: short name 'ABCD' is longer than 3"},
+        {"vor ABC \"A name of twenty chars\" 10 10", "9: the long name"},
+        {"vor ABC \"Name\" 49 10", "9: the grid column 49 is outside 0..48"},
+        {"vor ABC \"Name\" 10 x", "9: the grid row must be a whole number"},
+        {"runway 4 \"Four\" 20 20 major", "9: a runway needs a heading"},
+        {"runway 4 \"Four\" 20 20 heading 30", "9: the heading must be a multiple of 45"},
+        {"runway 4 \"Four\" 20 20 heading 45 flip 101", "9: the flip chance 101 is outside 0..100"},
+        {"vor ABC \"Name\" 20 20 label upper-left", "9: label place 'upper-left' is not one of above"},
+        {"vor ABC \"Name\" 20 20 heading 90", "9: unknown setting 'heading' for a VOR"},
+        {"vor AAA \"Again\" 20 20", "9: the short name 'AAA' is already used on line 3"},
+        {"plane-colour 300,0,0", "9: the planes' colour must be three numbers 0..255"},
+        {"vor ABC \"Name 20 20", "9: a quoted name has no closing quote"},
+        {"tower ABC", "9: unknown keyword 'tower'"},
+        {"map line 1,2,3 0.5 1,1 \\\n  2,2 \\\n  nowhere", "9: a point must be x,y"},
+        {"map area 1,2,3 1,1 2,2", "9: an area needs at least 3 points"},
+        {"map spot 1,2,3 0.5", "9: a spot needs at least one point"},
+        {"route-colour 1,2,3 extra", "9: unexpected 'extra'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        std::string error = readError(BASE + c.extra + "\n");
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+    // A line after a continued one keeps its own number.
+    EXPECT_EQ(readError(BASE + "map line 1,2,3 0.5 1,1 \\\n 2,2\ntower\n").rfind("11: unknown keyword", 0), 0u);
+    EXPECT_EQ(readError("vor AAA \"Alpha\" 24 3\n"), "the airport has no name (an 'airport \"NAME\"' line)");
+}
+
+TEST(AptBuild, PlayabilityRules) {
+    struct Case {
+        std::string extra, expected;
+    };
+    const Case cases[] = {
+        {"vor DDD \"Delta\" 3 3", "9: DDD lies in a cut corner"},
+        // Cell 2 is on the 1024 radar but left of the 800 one's elliptic scope.
+        {"vor DDD \"Delta\" 2 24", "9: DDD lies outside the scope at 800 pixels wide"},
+        {"vor DDD \"Delta\" 22 3 label right", "9: the label of DDD covers AAA"},
+        {"vor DDD \"Delta\" 20 30 label right\nvor EEE \"Echo\" 23 30 label left", "10: the label of EEE runs into"},
+        {"vor DDD \"Delta\" 3 24 label left", "9: the label of DDD is cut by the scope's edge at 800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        std::string error = readError(BASE + c.extra + "\n");
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+    std::string twoEdges = BASE;
+    twoEdges.replace(twoEdges.find("24 45"), 5, "24 30");
+    EXPECT_EQ(readError(twoEdges).rfind("an airport needs at least 3 VORs near the edge", 0), 0u);
+    std::string minor = BASE;
+    minor.replace(minor.find(" major"), 6, "");
+    EXPECT_EQ(readError(minor), "an airport needs at least one major runway");
+}
+
+TEST(AptBuild, FilesForBothWidths) {
+    AirportDesc d;
+    std::string error;
+    ASSERT_TRUE(parseDescription(BASE, d, error)) << error;
+    for (int width : {800, 1024}) {
+        SCOPED_TRACE(width);
+        const int cell = width == 800 ? 11 : 14, size = 49 * cell;
+        std::vector<uint8_t> f = buildAirport(d, width);
+        ASSERT_GT(f.size(), sizeof(AptHeader) + 4 * sizeof(MapObject));
+        AptHeader h;
+        std::memcpy(&h, f.data(), sizeof h);
+        EXPECT_EQ(h.magic, APT_MAGIC);
+        EXPECT_STREQ(h.airportName, "Test Field");
+        EXPECT_EQ(h.objectCount, 4);
+        EXPECT_EQ(h.screenWidth, width);
+        EXPECT_TRUE(h.complete1 && h.complete2 && h.complete3);
+        EXPECT_EQ(h.formatOne, 1);
+        EXPECT_EQ(h.routeColour, 0x001E140Au) << "red in the low byte";
+        EXPECT_EQ(h.objectsOffset, sizeof h);
+        EXPECT_EQ(h.pictureOffset, sizeof h + 4 * sizeof(MapObject));
+        EXPECT_EQ(size_t(h.pictureOffset) + h.pictureSize, f.size());
+
+        MapObject bbb, rwy;
+        std::memcpy(&bbb, f.data() + h.objectsOffset + 1 * sizeof(MapObject), sizeof bbb);
+        std::memcpy(&rwy, f.data() + h.objectsOffset + 3 * sizeof(MapObject), sizeof rwy);
+        EXPECT_STREQ(bbb.name, "BBB");
+        EXPECT_STREQ(bbb.longName, "Bravo");
+        EXPECT_EQ(bbb.pixelX, 45 * cell + cell / 2);
+        EXPECT_EQ(bbb.pixelY, 24 * cell + cell / 2);
+        EXPECT_EQ(bbb.gridX, 45);
+        EXPECT_TRUE(bbb.isVor && !bbb.isRunway);
+        EXPECT_EQ(bbb.labelPlace, 1);
+        EXPECT_EQ(bbb.symbolColour, 0x00030201u);
+        EXPECT_TRUE(rwy.isRunway && rwy.isMajor && !rwy.isVor);
+        EXPECT_EQ(rwy.heading, 90);
+        EXPECT_EQ(rwy.flipChance, 50);
+        EXPECT_EQ(rwy.labelPlace, 2);
+
+        plat::RgbImage pic;
+        ASSERT_EQ(plat::decodeImageMemory(f.data() + h.pictureOffset, h.pictureSize, plat::IMAGE_JPEG, pic),
+                  plat::IMAGE_OK);
+        ASSERT_EQ(pic.width, size);
+        ASSERT_EQ(pic.height, size);
+        // The red area covers the left half of the map, the blue fill the rest.
+        const uint8_t* left = &pic.pixels[(size_t(size / 2) * size + size / 4) * 3];
+        const uint8_t* right = &pic.pixels[(size_t(size / 2) * size + 3 * size / 4) * 3];
+        EXPECT_GT(left[0], 170);
+        EXPECT_LT(left[2], 40);
+        EXPECT_LT(right[0], 40);
+        EXPECT_GT(right[2], 170);
+        EXPECT_EQ(f, buildAirport(d, width)) << "the same description makes the same file";
+    }
+}
