@@ -183,8 +183,8 @@ intptr_t clockProc(wm::WindowId w, unsigned msg, uintptr_t wparam, intptr_t lpar
         wm::setTimer(w, wparam, static_cast<uint32_t>(left));
         return 0;
     }
+    // The last notes ring out in the synthesiser; a restart or a new piece cuts them off.
     p.playing = false;
-    halt(id);
     wm::postMessage(p.notify, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, id);
     return 0;
 }

@@ -42,7 +42,8 @@ MidiId openMidi(const std::string& path);
 // Plays the piece from its start; `notify` gets MM_MCINOTIFY (MCI_NOTIFY_SUCCESSFUL, id) at its end.
 // False for an unknown piece or when the synthesiser refuses it.
 bool playMidi(MidiId id, wm::WindowId notify);
-// Stops and forgets a piece. A piece still playing sends MCI_NOTIFY_ABORTED to its window.
+// Stops and forgets a piece. A piece still playing sends MCI_NOTIFY_ABORTED to its window; one that
+// has ended may ring out in the synthesiser until the next piece starts.
 void closeMidi(MidiId id);
 // True from playMidi until the piece's end or closeMidi.
 bool midiPlaying(MidiId id);

@@ -36,6 +36,46 @@ protected:
         }
         return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
     }
+    // initSound with SDL's audio driver `driver` (the disk driver writes what it mixes to `capture`).
+    bool initSoundWith(const char* driver, const std::string& capture = "") {
+        const char* was = std::getenv("SDL_AUDIODRIVER");
+        std::string saved = was ? was : "";
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        if (!capture.empty()) setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        bool ok = initSound();
+        if (was) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+        return ok;
+    }
+    // The first channel of every frame the disk driver wrote, as 16-bit samples.
+    std::vector<int> captured(const std::string& capture, const plat::DeviceFormat& f) {
+        std::ifstream in(capture, std::ios::binary);
+        std::vector<int> left;
+        std::vector<int16_t> frame(static_cast<size_t>(f.channels));
+        while (in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(2 * frame.size()))) {
+            left.push_back(frame[0]);
+        }
+        return left;
+    }
+    // mci/idle.mci: one second, a note of two quarters at 120 beats a minute, then the track's end.
+    void writeOneSecondPiece() {
+        std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                                     'M', 'T', 'r', 'k', 0, 0, 0, 20,
+                                     0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
+                                     0x00, 0x90, 60, 100, 0x87, 0x40, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+        writeFile("mci/idle.mci", file);
+    }
+    wm::WindowId startMusic() {
+        wm::registerClass({"DeviceMain", wm::defaultWindowProc, nullptr, false});
+        wm::WindowId main = wm::createWindow("DeviceMain", "Quorvan", wm::WS_POPUP, Rect{0, 0, 800, 600});
+        EXPECT_TRUE(initMusic(main));
+        plat::clearPlayedPieces();
+        return main;
+    }
+    void endMusic(wm::WindowId main) {
+        stopMusic();
+        wm::destroyWindow(main);
+        shutDownMusic();
+    }
 };
 
 TEST_F(DeviceTest, ClickAndFileSoundsEndWhenTheirSamplesAreUsedUp) {
@@ -62,13 +102,7 @@ TEST_F(DeviceTest, ClickAndFileSoundsEndWhenTheirSamplesAreUsedUp) {
 // out as one second of frames at the same pitch.
 TEST_F(DeviceTest, ConvertedSoundsKeepTheirPitchAndLength) {
     std::string capture = (dir / "out.raw").string();
-    const char* was = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = was ? was : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-    bool ok = initSound();
-    if (was) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(initSoundWith("disk", capture));
     ASSERT_EQ(plat::audioBackend(), plat::AudioBackend::Device) << plat::audioError();
     plat::DeviceFormat f = plat::deviceFormat();
     ASSERT_EQ(f.frameBytes, 2 * f.channels) << "the capture is read as 16-bit samples";
@@ -83,15 +117,7 @@ TEST_F(DeviceTest, ConvertedSoundsKeepTheirPitchAndLength) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     shutDownSound();
 
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<int16_t> out;
-    int16_t v;
-    while (in.read(reinterpret_cast<char*>(&v), 2)) out.push_back(v);
-    // The first channel of each frame; silence is 0.
-    std::vector<int> left;
-    for (size_t i = 0; i + static_cast<size_t>(f.channels) <= out.size(); i += static_cast<size_t>(f.channels)) {
-        left.push_back(out[i]);
-    }
+    std::vector<int> left = captured(capture, f);
     const int loud = 3000;
     size_t first = 0, last = 0, crossings = 0;
     bool seen = false;
@@ -135,21 +161,10 @@ TEST_F(DeviceTest, APhraseIsOneSoundOfAllItsClips) {
 }
 
 TEST_F(DeviceTest, APieceEndsAtItsComputedLengthAndALoopRestartsOnTime) {
-    // One second: two quarter notes at 120 beats a minute, then the track's end.
-    const std::vector<uint8_t> piece = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-                                        'M', 'T', 'r', 'k', 0, 0, 0, 16,
-                                        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
-                                        0x00, 0x90, 60, 100, 0x87, 0x40, 0x80, 60, 0};
-    std::vector<uint8_t> file = piece;
-    file.insert(file.end(), {0x00, 0xFF, 0x2F, 0x00});
-    file[21] = static_cast<uint8_t>(file.size() - 22);
-    writeFile("mci/idle.mci", file);
+    writeOneSecondPiece();
     ASSERT_TRUE(initSound());
     ASSERT_FALSE(plat::midiSoundFont().empty()) << "no General MIDI SoundFont installed";
-    wm::registerClass({"DeviceMain", wm::defaultWindowProc, nullptr, false});
-    wm::WindowId main = wm::createWindow("DeviceMain", "Quorvan", wm::WS_POPUP, Rect{0, 0, 800, 600});
-    ASSERT_TRUE(initMusic(main));
-    plat::clearPlayedPieces();
+    wm::WindowId main = startMusic();
 
     ASSERT_TRUE(playMusic("mci/idle.mci", 0));
     long once = msUntilNot([] { return isMusicPlaying(); });
@@ -163,18 +178,37 @@ TEST_F(DeviceTest, APieceEndsAtItsComputedLengthAndALoopRestartsOnTime) {
     uint32_t seam = plat::playedPieces().back().startMs - plat::playedPieces()[before - 1].startMs;
     EXPECT_GE(seam, 1000u);
     EXPECT_LE(seam, 1050u);
-    stopMusic();
-    wm::destroyWindow(main);
-    shutDownMusic();
+    endMusic(main);
+}
+
+// The synthesiser heard through the disk driver: a looped piece sounds again right after its seam
+// instead of falling silent while the synthesiser's own end report would still be on its way.
+TEST_F(DeviceTest, ALoopedPieceIsHeardAgainAfterItsSeam) {
+    writeOneSecondPiece();
+    std::string capture = (dir / "music.raw").string();
+    ASSERT_TRUE(initSoundWith("disk", capture));
+    ASSERT_EQ(plat::audioBackend(), plat::AudioBackend::Device) << plat::audioError();
+    wm::WindowId main = startMusic();
+    ASSERT_TRUE(playMusic("mci/idle.mci", 1));
+    msUntilNot([] { return plat::playedPieces().size() < 3; });  // two seams passed
+    endMusic(main);
+    plat::DeviceFormat f = plat::deviceFormat();
+    shutDownSound();
+    std::vector<int> left = captured(capture, f);
+    auto energy = [&](double from, double to) {
+        double sum = 0;
+        size_t a = static_cast<size_t>(from * f.rate), b = std::min(left.size(), static_cast<size_t>(to * f.rate));
+        for (size_t i = a; i < b; ++i) sum += std::abs(left[i]);
+        return sum;
+    };
+    double first = energy(0.3, 0.9);
+    ASSERT_GT(first, 0) << "the synthesiser made no sound";
+    // The note's release has died away by 1.4 s; only a restart makes this window loud.
+    EXPECT_GT(energy(1.4, 1.9), first * 0.3);
 }
 
 TEST_F(DeviceTest, NoDriverMeansMessage20AndSilence) {
-    const char* was = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = was ? was : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    bool ok = initSound();
-    if (was) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(initSoundWith("no-such-driver"));
     EXPECT_EQ(plat::audioBackend(), plat::AudioBackend::Null);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].substr(0, 11), "DirectSound");
