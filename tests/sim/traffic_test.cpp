@@ -27,6 +27,7 @@ protected:
         seedRandom(7);
         ASSERT_TRUE(loadImage(airspace, airportImage(standardObjects())));
         airspace.planes.clear();
+        airspace.planes.reserve(16);  // planes are held by reference while more are added
         airspace.score = 0;
         airspace.bonus = 0;
         airspace.collidedA = airspace.collidedB = nullptr;
