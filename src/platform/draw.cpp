@@ -63,6 +63,8 @@ DrawContext::DrawContext(Surface& surface, Point deviceOrigin, const Region& sys
 void DrawContext::rebuildClip() {
     clip_ = system_.intersected(Region::rect(surface_->bounds()));
     if (hasUser_) clip_ = clip_.intersected(user_.offsetBy(device_.x, device_.y));
+    clipBounds_ = clip_.bounds();
+    clipIsRect_ = clip_.isRect();
 }
 
 Point DrawContext::setOrigin(Point p) {
@@ -117,7 +119,7 @@ FontPtr DrawContext::setFont(FontPtr font) { return std::exchange(font_, font ? 
 // --- pixels and lines -------------------------------------------------------------------
 
 void DrawContext::plot(int sx, int sy, Pixel p) {
-    if (clip_.contains(sx, sy)) surface_->row(sy)[sx] = p;
+    if (clipIsRect_ ? clipBounds_.contains({sx, sy}) : clip_.contains(sx, sy)) surface_->row(sy)[sx] = p;
 }
 
 void DrawContext::setPixel(int x, int y, Colour c) { plot(x + dx_, y + dy_, pixelOf(c)); }
@@ -142,27 +144,41 @@ void DrawContext::polyline(std::span<const Point> points) {
 void DrawContext::lineSegment(Point a, Point b) {
     if (pen_.none) return;
     const Pixel p = pixelOf(pen_.colour);
-    int x = a.x + dx_, y = a.y + dy_;
-    const int x1 = b.x + dx_, y1 = b.y + dy_;
-    const int adx = std::abs(x1 - x), ady = std::abs(y1 - y);
-    const int stepX = x < x1 ? 1 : -1, stepY = y < y1 ? 1 : -1;
+    const int x0 = a.x + dx_, y0 = a.y + dy_, x1 = b.x + dx_, y1 = b.y + dy_;
+    const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
     const bool steep = ady > adx;
-    const int n = std::max(adx, ady);  // pixels drawn: the end point is left out
+    const long long major = steep ? ady : adx, minor = steep ? adx : ady;
+    if (major == 0) return;  // a line to its own start draws nothing
+    const int majorStep = steep ? (y1 > y0 ? 1 : -1) : (x1 > x0 ? 1 : -1);
+    const int minorStep = steep ? (x1 > x0 ? 1 : -1) : (y1 > y0 ? 1 : -1);
+    const int m0 = steep ? y0 : x0, n0 = steep ? x0 : y0;
+    // Steps 0 .. major-1 are drawn (the end point is left out); only those whose major
+    // coordinate lies in the clip's bounds are visited, so far-off ends cost nothing.
+    const Rect box = clip_.bounds();
+    if (box.empty()) return;
+    const int lo = steep ? box.top : box.left, hi = steep ? box.bottom : box.right;
+    long long first = 0, last = major;  // [first, last)
+    if (majorStep > 0) {
+        first = std::max<long long>(first, (long long)lo - m0);
+        last = std::min<long long>(last, (long long)hi - m0);
+    } else {
+        first = std::max<long long>(first, (long long)m0 - hi + 1);
+        last = std::min<long long>(last, (long long)m0 - lo + 1);
+    }
     const int extra = std::max(0, pen_.width - 1);
-    int err = adx - ady;
-    for (int i = 0; i < n; ++i) {
-        plot(x, y, p);
+    if (first >= last) return;
+    // The minor coordinate at step i is the nearest pixel, halves going away from the start:
+    // (2 i minor + major) / (2 major), worked out once and then carried step by step.
+    const long long den = 2 * major;
+    long long num = 2 * first * minor + major;
+    long long q = num / den, r = num % den;
+    for (long long i = first; i < last; ++i) {
+        const int m = int(m0 + i * majorStep);
+        const int n = int(n0 + q * minorStep);
         // A wider pen thickens the line across its direction of travel.
-        for (int k = 1; k <= extra; ++k) steep ? plot(x + k, y, p) : plot(x, y + k, p);
-        const int e2 = 2 * err;
-        if (e2 > -ady) {
-            err -= ady;
-            x += stepX;
-        }
-        if (e2 < adx) {
-            err += adx;
-            y += stepY;
-        }
+        for (int k = 0; k <= extra; ++k) steep ? plot(n + k, m, p) : plot(m, n + k, p);
+        r += 2 * minor;
+        if (r >= den) r -= den, ++q;
     }
 }
 

@@ -237,6 +237,8 @@ private:
     Region user_;              // device coordinates
     bool hasUser_ = false;
     Region clip_;              // surface coordinates: system_ & user_ & surface bounds
+    Rect clipBounds_{};        // clip_.bounds()
+    bool clipIsRect_ = true;   // clip_ is exactly clipBounds_: points need no row lookup
     Pen pen_ = Pen::solid(0);
     Brush brush_ = Brush::solid(0xFFFFFF);
     Colour text_ = 0;

@@ -210,7 +210,13 @@ int DrawContext::drawText(std::string_view text, Rect& rect, unsigned format) {
     }
 
     const Region savedClip = clip_;
-    if (!(format & DT_NOCLIP)) clip_ = clip_.intersected(Region::rect(rect.offset(dx_, dy_)));
+    const Rect savedBounds = clipBounds_;
+    const bool savedIsRect = clipIsRect_;
+    if (!(format & DT_NOCLIP)) {
+        clip_ = clip_.intersected(Region::rect(rect.offset(dx_, dy_)));
+        clipBounds_ = clip_.bounds();
+        clipIsRect_ = clip_.isRect();
+    }
     for (size_t i = 0; i < lines.size(); ++i) {
         const int w = runWidth(lines[i].text, tabs);
         int left = rect.left;
@@ -222,6 +228,8 @@ int DrawContext::drawText(std::string_view text, Rect& rect, unsigned format) {
         drawRun(lines[i].text, left + dx_, baseline + dy_, lines[i].marks.data(), tabs, bkMode_ == OPAQUE);
     }
     clip_ = savedClip;
+    clipBounds_ = savedBounds;
+    clipIsRect_ = savedIsRect;
     return (top - rect.top) + total;
 }
 

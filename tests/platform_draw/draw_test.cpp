@@ -51,6 +51,18 @@ TEST(DrawLine, PolylineJoinsWithoutGapsAndKeepsCurrentPosition) {
     EXPECT_EQ(dc.currentPosition(), (Point{7, 7}));
 }
 
+TEST(DrawLine, FarOffEndsDrawJustTheVisiblePart) {
+    Surface s(10, 10, kBg);
+    DrawContext dc(s);
+    dc.moveTo(-1000000000, 3);
+    dc.lineTo(1000000000, 3);
+    dc.moveTo(1000000, 1000000);
+    dc.lineTo(-2, -2);
+    PixelSet want;
+    for (int x = 0; x < 10; ++x) want.insert({x, 3}), want.insert({x, x});
+    EXPECT_EQ(inked(s, kBg), want) << picture(s, kBg);
+}
+
 TEST(DrawLine, TwoPixelPenIsTwoPixelsThickAndNullPenDrawsNothing) {
     Surface s(10, 10, kBg);
     DrawContext dc(s);
