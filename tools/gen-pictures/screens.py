@@ -233,10 +233,12 @@ def draw_scope(d, cx, cy, r, sweep_deg, blips):
     d.ellipse([cx - r - 6, cy - r - 6, cx + r + 6, cy + r + 6], fill=(50, 56, 64), outline=(10, 12, 14))
     d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(0, 22, 8))
     range_rings(d, cx, cy, r, (0, 80, 30), (0, 60, 22))
-    for k in range(40):  # the fading trail behind the sweep
-        a = math.radians(sweep_deg - k)
-        g = int(200 * (1 - k / 40) ** 2)
-        d.line([(cx, cy), (cx + r * math.sin(a), cy - r * math.cos(a))], fill=(0, 40 + g, 15 + g // 3), width=2)
+    for k in range(40, 0, -1):  # the fading trail behind the sweep, oldest first
+        g = int(170 * (1 - k / 40) ** 2)
+        d.pieslice([cx - r, cy - r, cx + r, cy + r], sweep_deg - 90 - k, sweep_deg - 90 - k + 1.5,
+                   fill=(0, 30 + g, 10 + g // 3))
+    a = math.radians(sweep_deg)
+    d.line([(cx, cy), (cx + r * math.sin(a), cy - r * math.cos(a))], fill=(150, 255, 180), width=2)
     for bx, by, label in blips:
         x, y = cx + bx * r, cy + by * r
         d.rectangle([x - 2, y - 2, x + 2, y + 2], fill=(255, 255, 255))
@@ -247,9 +249,9 @@ def splash():
     w, h = 799, 577
     img = scope_sky(w, h, 51)
     d = ImageDraw.Draw(img)
-    draw_scope(d, 560, 300, 200, 50, [(0.35, -0.55, "QRV12"), (-0.5, 0.2, "AAL301"), (0.2, 0.6, "UAL88"),
+    draw_scope(d, 600, 300, 185, 50, [(0.35, -0.55, "QRV12"), (-0.5, 0.2, "AAL301"), (0.2, 0.6, "UAL88"),
                                       (-0.2, -0.3, "DAL5")])
-    title = font(86, bold=True)
+    title = font(76, bold=True)
     glow = Image.new("L", (w, h), 0)
     ImageDraw.Draw(glow).text((40, 120), "QUORVAN", font=title, fill=255)
     glow = glow.filter(ImageFilter.GaussianBlur(8))
@@ -300,9 +302,10 @@ def hiscore():
     d.text((10, 4), "TOP TEN CONTROLLERS", font=font(22, bold=True), fill=(255, 255, 255))
     small = font(11, bold=True)
     d.text((440, 12), "QUORVAN AIR TRAFFIC CONTROL", font=small, fill=(190, 200, 255))
-    hdr = font(12, bold=True)
+    # Column heads over the name, score and airport columns (x 5, 120 and 165).
+    hdr = font(10, bold=True)
     for x, text in ((5, "CONTROLLER"), (120, "SCORE"), (165, "AIRPORT")):
-        d.text((x, 31), text, font=hdr, fill=(255, 220, 120))
+        d.text((x, 32), text, font=hdr, fill=(255, 220, 120))
     # A quiet radar motif in the empty lower part; buttons sit at y 575.
     range_rings(d, w // 2, 440, 110, (214, 208, 186), (218, 212, 192))
     d.text((10, 578), "Land them, route them, keep them apart.", font=font(11), fill=(130, 120, 100))
