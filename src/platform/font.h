@@ -22,6 +22,16 @@ constexpr int FF_ROMAN = 0x10;
 constexpr int FF_SWISS = 0x20;
 constexpr int FF_MODERN = 0x30;
 
+// The screen's resolution: every font height in points becomes pixels at this many per inch.
+constexpr int SCREEN_DPI = 96;
+
+// The (negative, character) height of a font of `points` points, rounded to the nearest
+// pixel, halves away from zero. The radar's map labels are sized this way.
+constexpr int heightForPoints(int points) {
+    const int scaled = points * SCREEN_DPI;
+    return -(scaled >= 0 ? (scaled + 36) / 72 : (scaled - 36) / 72);
+}
+
 // What a caller asks for.
 struct FontSpec {
     std::string face;        // "Arial", "Courier New", "Small Fonts", ...

@@ -68,6 +68,11 @@ TEST(Font, HeightsAndMetrics) {
     }
     EXPECT_GT(m.aveCharWidth, 3);
     EXPECT_GE(m.maxCharWidth, ch->advance('W'));
+    // Point sizes at 96 dpi: 6 pt is 8 px, 7 pt is 9.33 px and rounds to 9, 9 pt is 12 px.
+    EXPECT_EQ(heightForPoints(6), -8);
+    EXPECT_EQ(heightForPoints(7), -9);
+    EXPECT_EQ(heightForPoints(9), -12);
+    EXPECT_EQ(heightForPoints(-6), 8);
     // Courier New is fixed pitch.
     const FontPtr mono = Font::create("Courier New", -12);
     EXPECT_EQ(mono->measure("iiii").cx, mono->measure("WWWW").cx);
