@@ -5,6 +5,7 @@
 
 #include "platform/beep.h"
 #include "platform/controls_state.h"
+#include "platform/dialog.h"
 
 namespace ui {
 
@@ -80,7 +81,7 @@ unsigned prefixFlag(const ControlState& s) { return (s.style & CTL_NOPREFIX) ? p
 // Checks a radio button and clears every other radio button of its group: the run of
 // siblings from the group's first control (CTL_GROUP) up to the next group.
 void checkInGroup(wm::WindowId w) {
-    std::vector<wm::WindowId> siblings = wm::childrenOf(wm::parentOf(w));
+    std::vector<wm::WindowId> siblings = dialogControlOrder(wm::parentOf(w));
     size_t me = 0;
     while (me < siblings.size() && siblings[me] != w) ++me;
     if (me == siblings.size()) return;

@@ -24,6 +24,7 @@ struct DialogState {
     int result = 0;
     bool ended = false;
     wm::WindowId lastFocus = 0;
+    std::vector<wm::WindowId> order;  // the controls in template order (Tab and the groups go by it)
     bool closePressed = false;
     bool closeTracking = false;
     bool dragging = false;
@@ -116,7 +117,7 @@ void focusControl(wm::WindowId c) {
 
 // The controls of the group `c` belongs to (from its CTL_GROUP control to the next one).
 std::vector<wm::WindowId> groupOf(wm::WindowId dlg, wm::WindowId c) {
-    std::vector<wm::WindowId> kids = wm::childrenOf(dlg);
+    std::vector<wm::WindowId> kids = dialogControlOrder(dlg);
     auto me = std::find(kids.begin(), kids.end(), c);
     if (me == kids.end()) return {};
     auto first = me;
@@ -269,10 +270,6 @@ plat::FontPtr fontFor(const DialogTemplate& t) {
     return plat::Font::create(t.fontFace, -(t.pointSize * 96 + 36) / 72);
 }
 
-ControlTemplate make(ControlKind k, int id, std::string text, int x, int y, int cx, int cy, unsigned style) {
-    return {k, id, std::move(text), x, y, cx, cy, style};
-}
-
 }  // namespace
 
 namespace detail {
@@ -285,31 +282,6 @@ bool offerDialogKey(wm::WindowId control, int vk) {
 }
 
 }  // namespace detail
-
-ControlTemplate pushButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::PushButton, id, std::move(text), x, y, cx, cy, CTL_TABSTOP | extra);
-}
-ControlTemplate defPushButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::PushButton, id, std::move(text), x, y, cx, cy, CTL_TABSTOP | CTL_DEFAULT | extra);
-}
-ControlTemplate checkBox(int id, std::string text, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::CheckBox, id, std::move(text), x, y, cx, cy, CTL_TABSTOP | extra);
-}
-ControlTemplate radioButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::RadioButton, id, std::move(text), x, y, cx, cy, extra);
-}
-ControlTemplate editField(int id, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::Edit, id, "", x, y, cx, cy, CTL_TABSTOP | extra);
-}
-ControlTemplate listBox(int id, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::ListBox, id, "", x, y, cx, cy, CTL_TABSTOP | extra);
-}
-ControlTemplate label(int id, std::string text, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::Label, id, std::move(text), x, y, cx, cy, extra);
-}
-ControlTemplate groupBox(std::string text, int x, int y, int cx, int cy, unsigned extra) {
-    return make(ControlKind::GroupBox, -1, std::move(text), x, y, cx, cy, extra);
-}
 
 Rect dialogUnitsToPixels(Rect d) {
     auto px = [](int v, int base, int units) { return (v * base + (v >= 0 ? units / 2 : -units / 2)) / units; };
@@ -348,10 +320,19 @@ int dialogBox(const DialogTemplate& t, wm::WindowId owner, const DialogProc& pro
             wm::destroyWindow(dlg);
             return -1;
         }
+        s.order.push_back(cw);
         if (c.kind == ControlKind::PushButton && (c.style & CTL_DEFAULT) && !namedDefault) {
             s.defaultId = c.id;
             namedDefault = true;
         }
+    }
+    // Group boxes are frames behind the controls they hold, whatever their place in the
+    // template: they go to the bottom of the stack, keeping their order among themselves.
+    for (auto it = s.order.rbegin(); it != s.order.rend(); ++it) {
+        if (controlKind(*it) != ControlKind::GroupBox) continue;
+        std::vector<wm::WindowId> kids = wm::childrenOf(dlg);
+        if (!kids.empty() && kids.front() != *it)
+            wm::setWindowPos(*it, kids.front(), 0, 0, 0, 0, wm::SWP_NOMOVE | wm::SWP_NOSIZE);
     }
     // The procedure joins only now, so that it first hears WM_INITDIALOG.
     s.proc = proc;
@@ -465,9 +446,18 @@ int defaultButtonId(wm::WindowId dlg) {
     return s ? s->defaultId : IDOK;
 }
 
+std::vector<wm::WindowId> dialogControlOrder(wm::WindowId dlg) {
+    DialogState* s = dialogOf(dlg);
+    if (!s) return wm::childrenOf(dlg);
+    std::vector<wm::WindowId> live;
+    for (wm::WindowId c : s->order)
+        if (wm::isWindow(c)) live.push_back(c);
+    return live;
+}
+
 std::vector<wm::WindowId> tabOrder(wm::WindowId dlg) {
     std::vector<wm::WindowId> order;
-    for (wm::WindowId c : wm::childrenOf(dlg)) {
+    for (wm::WindowId c : dialogControlOrder(dlg)) {
         if (!focusable(c)) continue;
         // A radio group is one stop: its checked button (or its first when none is).
         if (controlKind(c) == ControlKind::RadioButton) {

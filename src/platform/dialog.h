@@ -9,6 +9,7 @@
 // the procedure says so), the close box sends WM_CLOSE, which by default sends IDCANCEL.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -51,15 +52,31 @@ struct DialogTemplate {
 };
 
 // The template's shorthands, with each kind's usual styles (tab stops on the controls
-// that take the keyboard).
-ControlTemplate pushButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0);
-ControlTemplate defPushButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0);
-ControlTemplate checkBox(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0);
-ControlTemplate radioButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0);
-ControlTemplate editField(int id, int x, int y, int cx, int cy, unsigned extra = 0);
-ControlTemplate listBox(int id, int x, int y, int cx, int cy, unsigned extra = 0);
-ControlTemplate label(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0);
-ControlTemplate groupBox(std::string text, int x, int y, int cx, int cy, unsigned extra = 0);
+// that take the keyboard). Inline: the resource tables use them without the platform.
+inline ControlTemplate pushButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::PushButton, id, std::move(text), x, y, cx, cy, CTL_TABSTOP | extra};
+}
+inline ControlTemplate defPushButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::PushButton, id, std::move(text), x, y, cx, cy, CTL_TABSTOP | CTL_DEFAULT | extra};
+}
+inline ControlTemplate checkBox(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::CheckBox, id, std::move(text), x, y, cx, cy, CTL_TABSTOP | extra};
+}
+inline ControlTemplate radioButton(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::RadioButton, id, std::move(text), x, y, cx, cy, extra};
+}
+inline ControlTemplate editField(int id, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::Edit, id, "", x, y, cx, cy, CTL_TABSTOP | extra};
+}
+inline ControlTemplate listBox(int id, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::ListBox, id, "", x, y, cx, cy, CTL_TABSTOP | extra};
+}
+inline ControlTemplate label(int id, std::string text, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::Label, id, std::move(text), x, y, cx, cy, extra};
+}
+inline ControlTemplate groupBox(std::string text, int x, int y, int cx, int cy, unsigned extra = 0) {
+    return {ControlKind::GroupBox, -1, std::move(text), x, y, cx, cy, extra};
+}
 
 // Dialog base units of MS Sans Serif 8 pt: 4 horizontal units are 6 pixels, 8 vertical
 // units 13 pixels, whatever face the machine puts in its place, so the layouts stay put.
@@ -105,6 +122,8 @@ void checkRadioButton(wm::WindowId dlg, int first, int last, int id);
 // The push button Enter presses (1 when the template names none).
 int defaultButtonId(wm::WindowId dlg);
 
+// The dialog's controls in template order (the children of any other window in stacking order).
+std::vector<wm::WindowId> dialogControlOrder(wm::WindowId dlg);
 // The controls Tab visits, in order (enabled, shown, with CTL_TABSTOP).
 std::vector<wm::WindowId> tabOrder(wm::WindowId dlg);
 

@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/image.h"
+#include "resources/dialogs.h"
 #include "sampler.h"
 #include "ui_fixture.h"
 
@@ -260,6 +261,81 @@ TEST_F(ControlsTest, SamplerPicture) {
              }};
     EXPECT_EQ(runSampler(), IDOK);
     EXPECT_TRUE(white);
+}
+
+}  // namespace
+
+namespace {
+
+struct TemplateTest : UiFixture {};
+
+TEST_F(TemplateTest, EveryGameDialogBuildsWithItsControls) {
+    for (int id : {DIALOG_NEW_GAME, DIALOG_CHOOSE_AIRPORT, DIALOG_CUSTOM_SKILL, DIALOG_SCHEDULE, DIALOG_HIGH_SCORES,
+                   DIALOG_ABOUT, DIALOG_HELP}) {
+        const DialogTemplate t = loadDialogTemplate(id);
+        ASSERT_FALSE(t.controls.empty()) << id;
+        int missing = -1;
+        size_t made = 0;
+        int result = dialogBox(t, owner, [&](wm::WindowId dlg, unsigned msg, uintptr_t, intptr_t) -> intptr_t {
+            if (msg != WM_INITDIALOG) return 0;
+            made = dialogControlOrder(dlg).size();
+            for (const ControlTemplate& c : t.controls)
+                if (c.id != -1 && !dialogItem(dlg, c.id)) missing = c.id;
+            endDialog(dlg, 7);
+            return 1;
+        });
+        EXPECT_EQ(result, 7) << id;
+        EXPECT_EQ(made, t.controls.size()) << id;
+        EXPECT_EQ(missing, -1) << id;
+    }
+    EXPECT_TRUE(loadDialogTemplate(999).controls.empty());
+}
+
+TEST_F(TemplateTest, GroupBoxesStandBehindTheLabelsTheyFrame) {
+    bool landingsShown = false, scoreShown = false;
+    steps = {[&] {
+        drain();
+        // "Landings:" lies inside the "Planes" frame, which comes later in the template.
+        for (wm::WindowId c : dialogControlOrder(topDialog())) {
+            if (wm::windowText(c) == "Landings:") landingsShown = !wm::visibleRegion(c).empty();
+            if (wm::controlIdOf(c) == 1010) scoreShown = wm::visibleRegion(c).bounds() == wm::windowRect(c);
+        }
+        headless::pressKey(wm::VK_RETURN, '\r');
+    }};
+    dialogBox(loadDialogTemplate(DIALOG_SCHEDULE), owner, [](wm::WindowId dlg, unsigned msg, uintptr_t wp, intptr_t) -> intptr_t {
+        if (msg == wm::WM_COMMAND && wm::loWord(wp) == IDOK) endDialog(dlg, IDOK);
+        return msg == wm::WM_COMMAND;
+    });
+    EXPECT_TRUE(landingsShown);
+    EXPECT_TRUE(scoreShown);
+}
+
+TEST_F(TemplateTest, ArrowsStayInsideTheSkillGroup) {
+    std::vector<int> checked;
+    auto note = [&] {
+        for (int id = 1000; id <= 1004; ++id)
+            if (checkState(item(id))) checked.push_back(id);
+    };
+    const char* folder = std::getenv("QV_SCREENSHOTS");
+    steps = {[] { headless::pressKey(wm::VK_DOWN); }, note, [] { headless::pressKey(wm::VK_DOWN); }, note,
+             [] { headless::pressKey(wm::VK_UP); }, [] { headless::pressKey(wm::VK_UP); }, note,
+             [&] {
+                 drain();
+                 if (folder) headless::saveScreenPng(std::string(folder) + "/dialog-new-game.png");
+                 headless::pressKey(wm::VK_RETURN, '\r');
+             }};
+    dialogBox(loadDialogTemplate(DIALOG_NEW_GAME), owner, [](wm::WindowId dlg, unsigned msg, uintptr_t wp, intptr_t) -> intptr_t {
+        if (msg == WM_INITDIALOG) {
+            checkRadioButton(dlg, 1000, 1004, 1003);
+            wm::setFocus(dialogItem(dlg, 1003));
+            return 0;
+        }
+        if (msg == wm::WM_COMMAND && wm::loWord(wp) == IDOK) endDialog(dlg, IDOK);
+        return msg == wm::WM_COMMAND;
+    });
+    // Hard, down to Custom, down again round to Easy (not into the name field of the next
+    // group), then up twice round to Hard.
+    EXPECT_EQ(checked, (std::vector<int>{1004, 1000, 1003}));
 }
 
 }  // namespace
