@@ -2,6 +2,7 @@
 runways, VORs and labels), and sheets of the embedded bitmaps.
 
 Usage: preview.py OUTDIR"""
+import glob
 import io
 import os
 import struct
@@ -27,6 +28,45 @@ def read_apt(path):
     objects = [OBJECT.unpack_from(data, objs_at + 56 * i) for i in range(count)]
     picture = Image.open(io.BytesIO(data[pic_at:pic_at + pic_size])).convert("RGB")
     return name, width, objects, picture
+
+
+# The runway strip's two lines by heading (0 stands for 0 and 180, and so on), at
+# 800 and at 1024 pixels wide, as the radar draws them.
+STRIPS = {
+    False: {0: [((-1, -10), (-1, 10)), ((1, -10), (1, 10))], 90: [((-10, -1), (10, -1)), ((-10, 1), (10, 1))],
+            45: [((6, -7), (-7, 6)), ((8, -6), (-6, 8))], 135: [((-8, -7), (7, 8)), ((-6, -8), (9, 7))]},
+    True: {0: [((-2, -13), (-2, 13)), ((2, -13), (2, 13))], 90: [((-13, -2), (13, -2)), ((-13, 2), (13, 2))],
+           45: [((9, -11), (-11, 9)), ((11, -9), (-9, 11))], 135: [((-12, -10), (10, 12)), ((-10, -12), (12, 10))]},
+}
+
+
+def _arrow(rows):
+    return [(x, y) for xs, ys in rows for x in xs for y in ys]
+
+
+def _r(a, b):
+    return range(a, b + 1)
+
+
+# The landing arrow's pixels, offsets from the runway's centre.
+ARROWS = {
+    False: {0: _arrow([([0], [12]), (_r(-1, 1), [13]), (_r(-2, 2), [14])]),
+            180: _arrow([([0], [-12]), (_r(-1, 1), [-13]), (_r(-2, 2), [-14])]),
+            90: _arrow([([-12], [0]), ([-13], _r(-1, 1)), ([-14], _r(-2, 2))]),
+            270: _arrow([([12], [0]), ([13], _r(-1, 1)), ([14], _r(-2, 2))]),
+            45: _arrow([(_r(-12, -9), [9]), (_r(-11, -9), [10]), (_r(-10, -9), [11]), ([-9], [12])]),
+            225: _arrow([([9], _r(-11, -8)), ([10], _r(-10, -8)), ([11], _r(-9, -8)), ([12], [-8])]),
+            135: _arrow([([-8], _r(-12, -9)), ([-9], _r(-11, -9)), ([-10], _r(-10, -9)), ([-11], [-9])]),
+            315: _arrow([([9], _r(9, 12)), ([10], _r(9, 11)), ([11], _r(9, 10)), ([12], [9])])},
+    True: {0: _arrow([([0], [15]), (_r(-1, 1), [16]), (_r(-2, 2), [17])]),
+           180: _arrow([([0], [-15]), (_r(-1, 1), [-16]), (_r(-2, 2), [-17])]),
+           90: _arrow([([-15], [0]), ([-16], _r(-1, 1)), ([-17], _r(-2, 2))]),
+           270: _arrow([([15], [0]), ([16], _r(-1, 1)), ([17], _r(-2, 2))]),
+           45: _arrow([(_r(-14, -11), [11]), (_r(-13, -11), [12]), (_r(-12, -11), [13]), ([-11], [14])]),
+           225: _arrow([([11], _r(-14, -11)), ([12], _r(-13, -11)), ([13], _r(-12, -11)), ([14], [-11])]),
+           135: _arrow([([-12], _r(-15, -12)), ([-13], _r(-14, -12)), ([-14], _r(-13, -12)), ([-15], [-12])]),
+           315: _arrow([([12], _r(12, 15)), ([13], _r(12, 14)), ([14], _r(12, 13)), ([15], [12])])},
+}
 
 
 def render_airport(path):
@@ -64,13 +104,10 @@ def render_airport(path):
                 ends = [(x + vec[0] * 2 * G, y + vec[1] * 3 * G), (x + vec[0] * 3 * G, y + vec[1] * 2 * G)]
             for e in ends:
                 d.line([(ax, ay), e], fill=cone)
-            half = 13 if big else 10
-            ux, uy = (-vec[0], -vec[1])
-            if ux and uy:
-                half = int(half * 0.75)
-            for off in (-1, 1):
-                ox, oy = (-uy * off * (2 if big else 1), ux * off * (2 if big else 1))
-                d.line([(x + ox - ux * half, y + oy - uy * half), (x + ox + ux * half, y + oy + uy * half)], fill=rwy_c)
+            for (x0, y0), (x1, y1) in STRIPS[big][heading % 180]:
+                d.line([(x + x0, y + y0), (x + x1, y + y1)], fill=rwy_c)
+            for px, py in ARROWS[big][heading]:
+                d.point((x + px, y + py), fill=rwy_c)
             if place == 0:
                 tx, ty = x - D // 2 - w - 3 - (E if heading in (135, 315) else 0), y - D // 2 - 6
             elif place == 1:
@@ -125,6 +162,14 @@ def main(outdir):
             path = os.path.join(ROOT, "data", "apt", f"{stem}{suffix}.apt")
             if os.path.exists(path):
                 render_airport(path)[1].save(os.path.join(outdir, f"{stem}{suffix}.png"))
+    tiles = [render_airport(p)[1].resize((343, 343), Image.LANCZOS)
+             for p in sorted(glob.glob(os.path.join(ROOT, "data", "apt", "*10.apt")))]
+    cols = 4
+    rows = (len(tiles) + cols - 1) // cols
+    board = Image.new("RGB", (cols * 343, rows * 343), (0, 0, 0))
+    for i, t in enumerate(tiles):
+        board.paste(t, ((i % cols) * 343, (i // cols) * 343))
+    board.save(os.path.join(outdir, "airports.png"))
     bmp = os.path.join(ROOT, "src", "resources", "bitmaps")
     sheet([os.path.join(bmp, f"CLOUD{i}.bmp") for i in range(16)], key=(255, 255, 0),
           bg=(6, 30, 14)).save(os.path.join(outdir, "clouds.png"))
