@@ -82,24 +82,16 @@ void BM_SweepInvert(benchmark::State& state) {
 BENCHMARK(BM_SweepInvert);
 
 void BM_BitBlt(benchmark::State& state) {
-    const Surface background = noise(kRadar, kRadar);
-    Surface s(kRadar, kRadar);
-    DrawContext dc(s);
-    for (auto _ : state) dc.bitBlt(0, 0, kRadar, kRadar, background, 0, 0, SRCCOPY);
-    benchmark::DoNotOptimize(s.pixels.data());
-}
-BENCHMARK(BM_BitBlt);
-
-void BM_BitBltClipped(benchmark::State& state) {
-    // The airport picture copied into the scope ellipse.
+    // The radar background copied whole (0), and the airport picture copied into the scope
+    // ellipse (1).
     const Surface picture = noise(kRadar, kRadar);
     Surface s(kRadar, kRadar);
     DrawContext dc(s);
-    dc.selectClipRegion(Region::ellipse({0, 0, kRadar, kRadar}));
+    if (state.range(0)) dc.selectClipRegion(Region::ellipse({0, 0, kRadar, kRadar}));
     for (auto _ : state) dc.bitBlt(0, 0, kRadar, kRadar, picture, 0, 0, SRCCOPY);
     benchmark::DoNotOptimize(s.pixels.data());
 }
-BENCHMARK(BM_BitBltClipped);
+BENCHMARK(BM_BitBlt)->Arg(0)->Arg(1);
 
 void BM_StretchBlt(benchmark::State& state) {
     // A 539 picture scaled up to the 686 radar.
