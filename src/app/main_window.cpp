@@ -58,6 +58,22 @@ wm::Cursor loadCursorResource(int number) {
     return wm::makeCursor(shape, hot, key);
 }
 
+// Stand-in for a cursor resource that cannot be read: a white finger with a black outline
+// pointing up, its hot spot at the tip. The arrow's stand-in is the backend's own arrow.
+wm::Cursor standInHand() {
+    const Pixel key = 0xFF00FF;
+    Surface pic(16, 20, key);
+    auto fill = [&](int l, int t, int r, int b, Pixel c) {
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) pic.row(y)[x] = c;
+    };
+    fill(4, 0, 9, 12, 0);     // the finger's outline
+    fill(2, 8, 15, 20, 0);    // the hand's outline
+    fill(5, 1, 8, 12, 0xFFFFFF);
+    fill(3, 9, 14, 19, 0xFFFFFF);
+    return wm::makeCursor(pic, {6, 0}, key);
+}
+
 wm::WindowId makeButton(int id, const char* text, const Rect& r, unsigned style) {
     return ui::createControl(ui::ControlKind::PushButton, id, text, style, r, mainWindow, uiFont);
 }
@@ -218,6 +234,7 @@ bool createMainWindow() {
     if (!wm::registerClass(cls)) return false;
     if (!arrow) arrow = loadCursorResource(129);
     if (!hand) hand = loadCursorResource(126);
+    if (!hand) hand = standInHand();
 
     mainWindow = wm::createWindow(MAIN_WINDOW_CLASS, "Quorvan", wm::WS_POPUP, {0, 0, l.width, l.height});
     if (!mainWindow) return false;

@@ -243,18 +243,38 @@ TEST_F(MainWindowTest, AltF4EndsTheProgramWithTheOptionsWritten) {
 TEST_F(MainWindowTest, SystemBoxOpensTheSystemMenuAtItsCorner) {
     Point at;
     std::vector<std::string> texts;
-    bool minimized = false;
-    steps = {[] { clickAt({4, 3}); },
+    bool minimized = false, fullWhileMinimized = true, fullAgain = false;
+    int pausedMinimized = -1, pausedRestored = -1;
+    steps = {[] {
+                 running = 1;
+                 clickAt({4, 3});
+             },
              [&] {
                  Rect r = wm::windowRect(popup());
                  at = {r.left, r.top};
                  texts = popupTexts();
                  headless::pressKey('N', 'n');  // Mi&nimize
              },
-             [&] { minimized = display::isMinimized(); },
+             [&] {
+                 minimized = display::isMinimized();
+                 fullWhileMinimized = display::isFullScreen();
+                 pausedMinimized = paused;
+                 display::restoreWindow();
+             },
+             [&] {
+                 fullAgain = display::isFullScreen();
+                 pausedRestored = paused;
+                 running = 0;
+             },
              altF4};
+    writeOptionsFile("Windowed=0\n");
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(at, (Point{2, 7}));
+    // Minimizing leaves full screen and pauses; coming back restores both.
+    EXPECT_FALSE(fullWhileMinimized);
+    EXPECT_EQ(pausedMinimized, 1);
+    EXPECT_TRUE(fullAgain);
+    EXPECT_EQ(pausedRestored, 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "-",
                                                "&Close\tAlt+F4"}));
     EXPECT_TRUE(minimized);
@@ -296,9 +316,10 @@ TEST_P(HotSpotTest, SelectorsArrowsAndTheCursorRule) {
     std::vector<int> selected, scrolled;
     int rows = -1;
     bool arrowIdle = false, handRow = false, arrowAnnounced = false, handArrows = false, handBox = false;
-    bool realCursorHand = false, litDrawn = false, lastRowDrawn = false, pastLastDrawn = true;
+    bool twoCursors = false, realCursorHand = false, litDrawn = false, lastRowDrawn = false, pastLastDrawn = true;
     steps = {[&] {
                  rows = slotCount;
+                 twoCursors = handCursor() && handCursor() != arrowCursor();
                  stripActions().selectable = [](int row) { return row != 3; };  // row 3: only announced
                  stripActions().select = [&](int row) { selected.push_back(row); };
                  stripActions().scroll = [&](int by) { scrolled.push_back(by); };
@@ -342,6 +363,7 @@ TEST_P(HotSpotTest, SelectorsArrowsAndTheCursorRule) {
              altF4};
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(rows, big ? 14 : 10);
+    EXPECT_TRUE(twoCursors);
     EXPECT_TRUE(arrowIdle);
     EXPECT_TRUE(handBox);
     EXPECT_TRUE(handRow);
