@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "build.h"
+#include "description.h"
 #include "platform/image.h"
 #include "resources/embedded.h"
 #include "sim/airport.h"
@@ -121,6 +123,36 @@ TEST(ShippedAirports, EveryFileLoadsAndIsPlayableAtItsWidth) {
         ASSERT_EQ(widths.size(), 2u) << "made for both widths";
         EXPECT_EQ(widths.at(800), widths.at(1024)) << "the same map at both widths";
     }
+}
+
+TEST(ShippedAirports, MatchTheirDescriptions) {
+    int described = 0;
+    for (const auto& e : fs::directory_iterator(ROOT + "/tools/airports")) {
+        if (e.path().extension() != ".txt") continue;
+        SCOPED_TRACE(e.path().string());
+        ++described;
+        auto text = readAll(e.path().string());
+        aptbuild::AirportDesc desc;
+        std::string error;
+        ASSERT_TRUE(aptbuild::parseDescription(std::string(text.begin(), text.end()), desc, error)) << error;
+        EXPECT_TRUE(aptbuild::checkPlayable(desc, error)) << error;
+        desc.map.clear();  // only the header and objects are compared: skip the drawing
+        for (auto [width, suffix] : {std::pair{800, "8"}, {1024, "10"}}) {
+            auto shipped = readAll(ROOT + "/data/apt/" + e.path().stem().string() + suffix + ".apt");
+            auto built = aptbuild::buildAirport(desc, width);
+            // Header and objects byte for byte; the picture is left to the JPEG encoder.
+            const size_t tableEnd = sizeof(AptHeader) + desc.objects.size() * sizeof(MapObject);
+            ASSERT_GE(shipped.size(), tableEnd) << "made again after the description changed?";
+            auto skipPictureSize = [](std::vector<uint8_t> b) {
+                std::fill_n(b.begin() + offsetof(AptHeader, pictureSize), 4, 0);
+                return b;
+            };
+            EXPECT_EQ(skipPictureSize({shipped.begin(), shipped.begin() + long(tableEnd)}),
+                      skipPictureSize({built.begin(), built.begin() + long(tableEnd)}))
+                << width << ": run make data after changing a description";
+        }
+    }
+    EXPECT_GE(described, 8);
 }
 
 TEST(ShippedAirports, CatalogueListsEveryAirportAtEachWidth) {
