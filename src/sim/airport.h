@@ -60,7 +60,7 @@ bool catalogueAccepts(const uint8_t* header, size_t size, int width);
 // Called by the New Game command before the shift is generated.
 bool loadAirport(Airspace& airspace, const std::string& path);
 
-// The part of loadAirport after reading: checks and prepares the file already held in
+// What loadAirport does once the file is read: checks and prepares the file held in
 // airspace.file (`path` only names it in message 42).
 bool prepareLoadedAirport(Airspace& airspace, const std::string& path);
 
