@@ -273,6 +273,33 @@ TEST(DrawBlit, EachRasterOperationOnKnownPixels) {
     }
 }
 
+TEST(DrawBlit, PatternFillsUseTheBrush) {
+    Surface s(4, 4, 0x0000FF);
+    DrawContext dc(s);
+    dc.setBrush(Brush::solid(rgb(255, 0, 0)));
+    dc.patBlt(0, 0, 2, 4, PATCOPY);
+    dc.patBlt(1, 0, 2, 1, PATINVERT);
+    dc.patBlt(3, 3, 1, 1, SRCCOPY);  // needs a source: nothing happens
+    EXPECT_EQ(s.at(0, 1), 0xFF0000u);
+    EXPECT_EQ(s.at(1, 0), 0x000000u);  // red XOR red
+    EXPECT_EQ(s.at(2, 0), 0xFF00FFu);  // red XOR blue
+    EXPECT_EQ(s.at(3, 3), 0x0000FFu);
+}
+
+TEST(DrawShapes, FocusRectDotsTheEdgeAndTwiceRemovesIt) {
+    Surface s(8, 6, kBg);
+    DrawContext dc(s);
+    dc.drawFocusRect({1, 1, 7, 5});
+    const PixelSet dots = inked(s, kBg);
+    EXPECT_EQ(dots.size(), 8u);  // every other one of the 16 edge pixels
+    for (auto [x, y] : dots) {
+        EXPECT_TRUE(x == 1 || x == 6 || y == 1 || y == 4) << x << "," << y;
+        EXPECT_FALSE(dots.count({x + 1, y}) || dots.count({x, y + 1})) << x << "," << y;
+    }
+    dc.drawFocusRect({1, 1, 7, 5});
+    EXPECT_TRUE(inked(s, kBg).empty());
+}
+
 TEST(DrawBlit, SourceOutsideItsBitmapLeavesTheDestinationAndOverlapCopiesCleanly) {
     Surface source(3, 3, 0x111111);
     Surface s(6, 6, kBg);
