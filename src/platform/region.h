@@ -78,8 +78,8 @@ public:
             for (const Span& s : row(y)) f(y, s);
     }
 
-    // Builds a region from its spans row by row (used by the shapes and the operations):
-    // rows[i] holds the spans of row top + i, which must be sorted and apart.
+    // Builds a region from its spans row by row: rows[i] holds the spans of row top + i,
+    // sorted left to right (spans that touch or overlap are joined).
     static Region fromRows(int top, const std::vector<std::vector<Span>>& rows);
 
     friend bool operator==(const Region& a, const Region& b);
