@@ -175,6 +175,22 @@ TEST_F(RouteTest, RouteStopsAt47Legs) {
     EXPECT_EQ(p.legs[45].target, 2);
 }
 
+TEST_F(RouteTest, HoldingPlaneIsReroutedFromWhereItIsNow) {
+    Plane p = flyingPlane("UA12", 20, 20, 5, 0, 30, 0);
+    for (int k = 0; k < 9; ++k) p.legs[k] = RouteLeg{20 + k, 19, 5, (k * 45) % 360, 0, 1, 1};
+    p.legCount = 9;
+    p.leg = 4;
+    planDirectRoute(as, p, 0, 5);
+    EXPECT_EQ(p.leg, 0);
+    EXPECT_EQ(p.legs[0].x, 24);
+    EXPECT_EQ(p.legs[0].y, 19);
+    EXPECT_EQ(p.legs[0].heading, 180);
+    EXPECT_LE(p.legCount, MAX_ROUTE_LEGS);
+    headings(p);
+    EXPECT_EQ(p.legs[p.legCount - 1].x, 10);
+    EXPECT_EQ(p.legs[p.legCount - 1].y, 20);
+}
+
 TEST_F(RouteTest, RouteKeepsTheSpeedItStartedWith) {
     Plane p = flyingPlane("UA12", 10, 10, 5, 0, 30, 0);
     p.legs[0].speed = -1;
