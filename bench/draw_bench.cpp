@@ -123,7 +123,7 @@ void BM_TextOut(benchmark::State& state) {
     dc.setFont(Font::create("Arial", -int(state.range(0))));
     dc.setBkMode(TRANSPARENT);
     dc.setTextColour(rgb(0, 255, 0));
-    const std::string line = "BAW42H 270\xB0 FL120 cleared to VOR3 slow";  // 40 characters
+    const std::string line = "BAW42H 270\xB0 FL120 cleared to VOR3 slowly";  // 40 characters
     for (auto _ : state) dc.textOut(4, 4, line);
     benchmark::DoNotOptimize(s.pixels.data());
 }
