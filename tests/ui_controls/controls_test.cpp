@@ -339,3 +339,32 @@ TEST_F(TemplateTest, ArrowsStayInsideTheSkillGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ListRowsTabToTheirStops) {
+    int firstInk = -1, left = 0;
+    steps = {[&] {
+                 wm::WindowId list = item(S_LIST);
+                 listReset(list);
+                 listSetTabStops(list, {20});  // 20 dialog units: 30 pixels
+                 listAddString(list, "\tX");
+                 drain();
+                 Rect r = wm::windowRect(list);
+                 left = r.left + 2 + 2;  // the well's edge and the row's margin
+                 const int y0 = r.top + 2, rowH = dialogFont()->metrics().height;
+                 for (int x = r.left + 2; x < r.right - 20 && firstInk < 0; ++x)
+                     for (int y = y0; y < y0 + rowH; ++y)
+                         if (headless::screenPixel(x, y) != 0xFFFFFF) {
+                             firstInk = x;
+                             break;
+                         }
+                 headless::pressKey(wm::VK_ESCAPE, 27);
+             }};
+    EXPECT_EQ(runSampler(), IDCANCEL);
+    // The X starts at the stop, give or take its own side bearing.
+    EXPECT_GE(firstInk, left + 30);
+    EXPECT_LE(firstInk, left + 33);
+}
+
+}  // namespace

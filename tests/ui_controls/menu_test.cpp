@@ -59,7 +59,7 @@ TEST_F(MenuTest, GrayedItemsAndSeparatorsChooseNothing) {
 
 TEST_F(MenuTest, HoveringOpensTheSubmenuBesideItsItem) {
     Rect parent, child;
-    const std::vector<MenuItem>* shown = nullptr;
+    size_t shown = 0;
     steps = {[] {
                  Point p = itemPoint(0, 3);
                  headless::mouseMove(p.x, p.y);
@@ -67,15 +67,14 @@ TEST_F(MenuTest, HoveringOpensTheSubmenuBesideItsItem) {
              [&] {
                  parent = wm::windowRect(openPopupWindows().at(0));
                  child = wm::windowRect(openPopupWindows().at(1));
-                 shown = popupItems(openPopupWindows().at(1));
+                 shown = popupItems(openPopupWindows().at(1))->size();
                  Point p = itemPoint(1, 1);
                  headless::mouseMove(p.x, p.y);
                  headless::click(p.x, p.y);
              }};
     EXPECT_EQ(track(sampleMenu(), TPM_RETURNCMD), 22);
     EXPECT_GE(child.left, parent.right - 4);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->size(), 2u);
+    EXPECT_EQ(shown, 2u);
 }
 
 TEST_F(MenuTest, KeyboardMovesOpensAndChooses) {
