@@ -260,12 +260,6 @@ Region Region::offsetBy(int dx, int dy) const {
     return r;
 }
 
-std::span<const Span> Region::row(int y) const {
-    if (y < top() || y >= bottom()) return {};
-    const size_t i = size_t(y - top_);
-    return {spans_.data() + rowStart_[i], spans_.data() + rowStart_[i + 1]};
-}
-
 bool Region::contains(int x, int y) const {
     const auto r = row(y);
     auto it = std::upper_bound(r.begin(), r.end(), x, [](int v, const Span& s) { return v < s.right; });

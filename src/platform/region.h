@@ -69,7 +69,11 @@ public:
     int top() const { return top_; }
     int bottom() const { return top_ + int(rowStart_.empty() ? 0 : rowStart_.size() - 1); }
     // The spans of row y, sorted left to right; empty outside top()..bottom()-1.
-    std::span<const Span> row(int y) const;
+    std::span<const Span> row(int y) const {
+        if (y < top_ || y >= bottom()) return {};
+        const size_t i = size_t(y - top_);
+        return {spans_.data() + rowStart_[i], spans_.data() + rowStart_[i + 1]};
+    }
 
     // Calls f(y, Span) for every span, top row first.
     template <class F>
