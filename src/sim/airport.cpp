@@ -140,6 +140,11 @@ int compareEntries(const AirportEntry& a, const AirportEntry& b) {
     return 0;
 }
 
+const char* airportEntryName(int index) {
+    if (airportCatalogue == nullptr || index < 0 || index >= MAX_AIRPORTS) return "";
+    return airportCatalogue[index].entryName;
+}
+
 void freeAirportCatalogue() {
     delete[] airportCatalogue;
     airportCatalogue = nullptr;

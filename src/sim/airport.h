@@ -69,6 +69,10 @@ bool prepareLoadedAirport(Airspace& airspace, const std::string& path);
 // the New Game dialog opens.
 int scanAirports();
 
+// The name of catalogue entry `index`; "" for an index past the count, outside the block,
+// or with no catalogue (the dialog then asks for a choice).
+const char* airportEntryName(int index);
+
 // Frees the catalogue block (the New Game dialog, when it closes).
 void freeAirportCatalogue();
 

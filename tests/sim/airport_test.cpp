@@ -247,7 +247,8 @@ TEST_F(CatalogueTest, ListsPlayableFilesOfThisWidthSortedByName) {
         "Alpha|c.apt", "Bravo|b.apt", "Charlie|a.apt", "Kept|" + std::string(59, 'k') + ".apt",
         "Unfinished|unfinished.apt", "\xC9toile|accent.apt"};
     EXPECT_EQ(names(), expected);
-    EXPECT_EQ(airportCatalogue[6].entryName[0], 0);
+    EXPECT_STREQ(airportEntryName(0), "Alpha");
+    for (int past : {6, MAX_AIRPORTS - 1, MAX_AIRPORTS, 4000, -1}) EXPECT_STREQ(airportEntryName(past), "") << past;
     EXPECT_EQ(airportCatalogue[MAX_AIRPORTS - 1].entryFile[0], 0);
     // Only the file too short to hold a header says anything: the short-read message.
     ASSERT_EQ(shown.size(), 1u);
@@ -268,6 +269,9 @@ TEST_F(CatalogueTest, StopsAt512AndKeepsEqualNames) {
 
 TEST_F(CatalogueTest, EmptyOrMissingFolderGivesNone) {
     EXPECT_EQ(scanAirports(), 0);
+    EXPECT_STREQ(airportEntryName(0), "");
+    freeAirportCatalogue();
+    EXPECT_STREQ(airportEntryName(0), "");
     programFolder = (scratch.path() / "nowhere").string() + "/";
     EXPECT_EQ(scanAirports(), 0);
 }
