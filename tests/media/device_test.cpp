@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -96,6 +97,7 @@ TEST_F(DeviceTest, ClickAndFileSoundsEndWhenTheirSamplesAreUsedUp) {
     long second = msUntilNot([] { return isAnySoundPlaying(); });
     EXPECT_GE(second, 980);
     EXPECT_LE(second, 1300);
+    std::printf("50 ms click ended after %ld ms; one-second file after %ld ms\n", click, second);
 }
 
 // What reached the device, captured by SDL's disk driver: a 1000 Hz tone of 8001 samples must come
@@ -158,6 +160,7 @@ TEST_F(DeviceTest, APhraseIsOneSoundOfAllItsClips) {
     long ms = msUntilNot([] { return isAnySoundPlaying(); });
     EXPECT_GE(ms, 480);
     EXPECT_LE(ms, 800);
+    std::printf("500 ms phrase ended after %ld ms\n", ms);
 }
 
 TEST_F(DeviceTest, APieceEndsAtItsComputedLengthAndALoopRestartsOnTime) {
@@ -178,6 +181,7 @@ TEST_F(DeviceTest, APieceEndsAtItsComputedLengthAndALoopRestartsOnTime) {
     uint32_t seam = plat::playedPieces().back().startMs - plat::playedPieces()[before - 1].startMs;
     EXPECT_GE(seam, 1000u);
     EXPECT_LE(seam, 1050u);
+    std::printf("one-second piece ended after %ld ms; loop seam %u ms\n", once, seam);
     endMusic(main);
 }
 

@@ -83,9 +83,9 @@ AudioOpen open(std::string& error) {
         Mix_Quit();
         return AudioOpen::NoDevice;
     }
-    // Blocks of 441 frames are 10 ms at 44.1 kHz: a click is mixed within a block or two of the
-    // call, and drivers that sleep whole milliseconds between blocks keep true time.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 441, nullptr,
+    // Blocks of 512 frames (11.6 ms at 44.1 kHz) mix a click within a block or so of the call.
+    // A driver that runs ahead of the clock (SDL's dummy one) is evened out by stillHeard.
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 512, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
