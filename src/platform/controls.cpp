@@ -309,6 +309,10 @@ intptr_t buttonProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
             }
             detail::offerDialogKey(w, int(wp));
             return 0;
+        case wm::WM_CHAR:
+        case wm::WM_SYSCHAR:
+            detail::offerDialogChar(w, char(wp));
+            return 0;
         case wm::WM_KEYUP:
             if (wp == wm::VK_SPACE && s->spaceDown) {
                 s->spaceDown = false;

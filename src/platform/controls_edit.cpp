@@ -150,6 +150,7 @@ intptr_t editProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
             replaceSelection(w, s, std::string(1, char(c)));
             return 0;
         }
+        case wm::WM_SYSCHAR: offerDialogChar(w, char(wp)); return 0;
         case wm::WM_KEYDOWN: {
             const bool shift = wm::keyState(wm::VK_SHIFT);
             switch (int(wp)) {

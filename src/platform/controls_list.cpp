@@ -253,6 +253,7 @@ intptr_t listProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
         case wm::WM_CAPTURECHANGED:
             s.dragThumb = -1;
             return 0;
+        case wm::WM_SYSCHAR: offerDialogChar(w, char(wp)); return 0;
         case wm::WM_KEYDOWN: {
             const int page = visibleRows(w, s);
             const int last = int(s.rows.size()) - 1;

@@ -48,6 +48,9 @@ void notifyParent(wm::WindowId w, unsigned code);
 // Keys the controls hand to the dialog they sit in (Tab, Enter, Escape, arrows between
 // buttons). True when the dialog took the key.
 bool offerDialogKey(wm::WindowId control, int vk);
+// A typed character the control has no use for: the dialog looks for a control whose
+// "&" letter it is. True when one took it.
+bool offerDialogChar(wm::WindowId control, char c);
 
 // The procedures of the edit field and the list box (controls_edit.cpp, controls_list.cpp).
 intptr_t editProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp);

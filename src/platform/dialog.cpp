@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "platform/controls_state.h"
@@ -186,6 +187,46 @@ bool dialogKey(wm::WindowId dlg, wm::WindowId from, int vk) {
     }
 }
 
+// The letter after a single "&" in a control's text, lower case; 0 when none.
+char mnemonicOf(wm::WindowId c) {
+    if (controlStyle(c) & CTL_NOPREFIX) return 0;
+    const std::string t = wm::windowText(c);
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != '&') continue;
+        if (t[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return char(std::tolower(static_cast<unsigned char>(t[i + 1])));
+    }
+    return 0;
+}
+
+// A button with the letter is pressed; a label or group box with it sends the focus to
+// the next control that takes it.
+bool dialogMnemonic(wm::WindowId dlg, char c) {
+    const char want = char(std::tolower(static_cast<unsigned char>(c)));
+    std::vector<wm::WindowId> order = dialogControlOrder(dlg);
+    for (size_t i = 0; i < order.size(); ++i) {
+        wm::WindowId w = order[i];
+        if (mnemonicOf(w) != want || !wm::isWindowVisible(w)) continue;
+        const ControlKind k = controlKind(w);
+        if (k == ControlKind::Label || k == ControlKind::GroupBox) {
+            for (size_t j = i + 1; j < order.size(); ++j)
+                if (focusable(order[j])) {
+                    focusControl(order[j]);
+                    return true;
+                }
+            return false;
+        }
+        if (!focusable(w)) continue;
+        focusControl(w);
+        if (k == ControlKind::PushButton || k == ControlKind::CheckBox || k == ControlKind::RadioButton) clickButton(w);
+        return true;
+    }
+    return false;
+}
+
 intptr_t dialogWindowProc(wm::WindowId dlg, unsigned msg, uintptr_t wp, intptr_t lp) {
     DialogState* s = dialogOf(dlg);
     if (!s) return wm::defaultWindowProc(dlg, msg, wp, lp);
@@ -211,6 +252,10 @@ intptr_t dialogWindowProc(wm::WindowId dlg, unsigned msg, uintptr_t wp, intptr_t
             return 0;
         case wm::WM_KEYDOWN:
             dialogKey(dlg, dlg, int(wp));
+            return 0;
+        case wm::WM_CHAR:
+        case wm::WM_SYSCHAR:
+            detail::offerDialogChar(dlg, char(wp));
             return 0;
         case wm::WM_SETFOCUS: {
             wm::WindowId target = s->lastFocus;
@@ -279,6 +324,12 @@ bool offerDialogKey(wm::WindowId control, int vk) {
     if (!isDialog(dlg)) return false;
     if (DialogState* s = dialogOf(dlg)) s->lastFocus = control;
     return dialogKey(dlg, control, vk);
+}
+
+bool offerDialogChar(wm::WindowId control, char c) {
+    wm::WindowId dlg = isDialog(control) ? control : wm::parentOf(control);
+    if (!isDialog(dlg) || static_cast<unsigned char>(c) <= ' ') return false;
+    return dialogMnemonic(dlg, c);
 }
 
 }  // namespace detail

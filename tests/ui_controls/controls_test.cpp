@@ -368,3 +368,36 @@ TEST_F(ControlsTest, ListRowsTabToTheirStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, UnderlinedLettersPressTheirControls) {
+    int hardAfterAlt = -1, focusAfterAlt = -1, easyAfterLetter = -1;
+    std::string nameAfterLetters;
+    steps = {[] {
+                 wm::setFocus(item(S_NAME));
+                 headless::typeText("he");  // an edit field keeps its letters
+             },
+             [] {
+                 headless::keyDown(wm::VK_MENU);
+                 headless::pressKey('H', 'h');
+                 headless::keyUp(wm::VK_MENU);
+             },
+             [&] {
+                 nameAfterLetters = controlText(item(S_NAME));
+                 hardAfterAlt = checkState(item(S_HARD));
+                 focusAfterAlt = wm::controlIdOf(wm::focus());
+                 headless::pressKey('E', 'e');  // away from an edit field no Alt is needed
+             },
+             [&] {
+                 easyAfterLetter = checkState(item(S_EASY));
+                 headless::pressKey(wm::VK_RETURN, '\r');
+             }};
+    EXPECT_EQ(runSampler(), IDOK);
+    EXPECT_EQ(nameAfterLetters, "he");
+    EXPECT_EQ(hardAfterAlt, BST_CHECKED);
+    EXPECT_EQ(focusAfterAlt, S_HARD);
+    EXPECT_EQ(easyAfterLetter, BST_CHECKED);
+}
+
+}  // namespace
