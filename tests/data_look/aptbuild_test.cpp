@@ -80,7 +80,7 @@ TEST(AptBuild, PlayabilityRules) {
         // Cell 2 is on the 1024 radar but left of the 800 one's elliptic scope.
         {"vor DDD \"Delta\" 2 24", "9: DDD lies outside the scope at 800 pixels wide"},
         {"vor DDD \"Delta\" 22 3 label right", "9: the label of DDD covers AAA"},
-        {"vor DDD \"Delta\" 20 30 label right\nvor EEE \"Echo\" 23 30 label left", "10: the label of EEE runs into"},
+        {"vor DDD \"Delta\" 19 30 label right\nvor EEE \"Echo\" 23 30 label left", "10: the label of EEE runs into"},
         {"vor DDD \"Delta\" 3 24 label left", "9: the label of DDD is cut by the scope's edge at 800"},
     };
     for (const Case& c : cases) {

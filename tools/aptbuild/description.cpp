@@ -306,8 +306,8 @@ struct Scale {
     double cx, cy, rx, ry;
 };
 constexpr Scale SCALES[] = {
-    {800, CELL_PIXELS_800, 12, 6, 5, 9, 281.0, 267.5, 254.0, 252.5},
-    {1024, CELL_PIXELS_1024, 16, 9, 6, 11, 343.0, 343.0, 343.0, 343.0},
+    {800, CELL_PIXELS_800, 12, 6, 6, 9, 281.0, 267.5, 254.0, 252.5},
+    {1024, CELL_PIXELS_1024, 16, 9, 7, 11, 343.0, 343.0, 343.0, 343.0},
 };
 
 int centre(int cell, const Scale& s) { return cell * s.cell + s.cell / 2; }
