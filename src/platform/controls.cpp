@@ -110,7 +110,12 @@ void buttonClicked(wm::WindowId w) {
 void paintPushButton(wm::WindowId w, plat::DrawContext& dc, const ControlState& s) {
     Rect r = wm::clientRect(w);
     const bool focused = wm::focus() == w;
-    const bool isDefault = (s.style & CTL_DEFAULT) != 0;
+    // The button Enter would press wears the dark frame: the focused push button, else the
+    // default one while the focus is on no other push button.
+    const wm::WindowId f = wm::focus();
+    const bool otherButtonFocused = f && f != w && wm::parentOf(f) == wm::parentOf(w) && isControl(f) &&
+                                    controlKind(f) == ControlKind::PushButton;
+    const bool isDefault = focused || ((s.style & CTL_DEFAULT) != 0 && !otherButtonFocused);
     dc.fillRect(r, FACE_COLOUR);
     Rect inner = r;
     if (isDefault) {
@@ -323,10 +328,15 @@ intptr_t buttonProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
             return 0;
         case wm::WM_SETFOCUS:
         case wm::WM_KILLFOCUS:
+            // The dark frame may move between this button and the default one.
+            for (wm::WindowId c : wm::childrenOf(wm::parentOf(w)))
+                if (controlStyle(c) & CTL_DEFAULT) wm::invalidateRect(c);
+            if (msg == wm::WM_KILLFOCUS && s->spaceDown) s->spaceDown = s->pressed = false;
+            wm::invalidateRect(w);
+            return 0;
         case wm::WM_ENABLE:
         case wm::WM_SETTEXT:
             wm::invalidateRect(w);
-            if (msg == wm::WM_KILLFOCUS && s->spaceDown) s->spaceDown = s->pressed = false;
             return 0;
         default:
             return wm::defaultWindowProc(w, msg, wp, lp);

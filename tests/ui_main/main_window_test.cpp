@@ -319,7 +319,7 @@ TEST_P(HotSpotTest, SelectorsArrowsAndTheCursorRule) {
     bool twoCursors = false, realCursorHand = false, litDrawn = false, lastRowDrawn = false, pastLastDrawn = true;
     steps = {[&] {
                  rows = slotCount;
-                 twoCursors = handCursor() && handCursor() != arrowCursor();
+                 twoCursors = handCursor() && arrowCursor() && handCursor() != arrowCursor();
                  stripActions().selectable = [](int row) { return row != 3; };  // row 3: only announced
                  stripActions().select = [&](int row) { selected.push_back(row); };
                  stripActions().scroll = [&](int by) { scrolled.push_back(by); };
