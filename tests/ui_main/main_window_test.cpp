@@ -434,3 +434,45 @@ TEST_P(ScreenPictureTest, ScreenWithAMenuOpen) {
 INSTANTIATE_TEST_SUITE_P(BothScreens, ScreenPictureTest, ::testing::Values(800, 1024));
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, EndGameAndTheFinalScoreEndTheShiftStepByStep) {
+    std::vector<std::string> calls;
+    auto record = [&](const char* name) { return [&calls, name] { calls.push_back(name); }; };
+    ShiftHooks& h = shiftHooks();
+    h.clearTickerReport = record("report");
+    h.clearTicker = record("ticker");
+    h.clearStrips = record("strips");
+    h.resetClock = record("clock");
+    h.clearPanelPlane = record("panel");
+    h.lampsOff = record("lamps");
+    h.offerScore = record("score");
+    int runningAfterResult = -1, idleAfterEnd = -1;
+    std::vector<std::string> afterResult;
+    steps = {[] {
+                 running = 1;
+                 wm::postMessage(mainWindow, UM_SHOW_RESULT);
+             },
+             [&] {
+                 runningAfterResult = running;
+                 afterResult = calls;
+                 calls.clear();
+                 running = 1;
+                 Music = 1;
+                 plat::clearPlayedPieces();
+                 dispatchCommand(4002);  // End Game, confirmed by the script's OK
+             },
+             [&] { idleAfterEnd = countPieces("mci/idle.mci"); },
+             altF4};
+    EXPECT_EQ(run(), 0);
+    shiftHooks() = {};
+    EXPECT_EQ(runningAfterResult, 0);
+    EXPECT_EQ(afterResult, (std::vector<std::string>{"report", "ticker", "strips", "clock", "panel", "lamps", "score"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ticker", "strips", "clock", "panel", "lamps"}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], formatMessage(5));
+    EXPECT_EQ(idleAfterEnd, 1);
+}
+
+}  // namespace
