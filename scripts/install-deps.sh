@@ -8,6 +8,7 @@ runtime=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-liberation
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libjpeg-dev
   timgm6mb-soundfont
 )
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev)
