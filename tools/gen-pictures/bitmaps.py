@@ -109,22 +109,29 @@ def quantise(img, palette):
 
 
 def emblem(d, cx, cy, r):
-    """Our agency's seal: a navy ring with a stylised swept wing over a globe line."""
-    navy, blue, gold = (20, 40, 110), (60, 100, 180), (200, 160, 40)
+    """Our agency's seal: a navy ring round a globe crossed by a swept wing."""
+    navy, blue, gold, grid = (20, 40, 110), (60, 100, 180), (200, 160, 40), (170, 200, 235)
     d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=navy)
     d.ellipse([cx - r + 4, cy - r + 4, cx + r - 4, cy + r - 4], fill=(255, 255, 255))
-    d.ellipse([cx - r + 7, cy - r + 7, cx + r - 7, cy + r - 7], fill=blue)
-    for k in (-1, 0, 1):  # meridians and the equator of the globe
-        d.arc([cx - r + 12 + abs(k) * 9, cy - r + 10, cx + r - 12 - abs(k) * 9, cy + r - 10], 90, 270 if k <= 0 else 450,
-              fill=(170, 200, 235))
-    d.line([(cx - r + 9, cy + 4), (cx + r - 9, cy + 4)], fill=(170, 200, 235))
-    # The wing: a swept delta with a fuselage stroke.
-    d.polygon([(cx - r + 10, cy + 2), (cx + 6, cy - 14), (cx + r - 8, cy - 16), (cx + 4, cy - 4), (cx + r - 14, cy + 12),
-               (cx - 4, cy + 2)], fill=(255, 255, 255), outline=navy)
-    d.line([(cx - r + 10, cy + 2), (cx + r - 8, cy - 16)], fill=gold, width=2)
+    g = r - 7
+    d.ellipse([cx - g, cy - g, cx + g, cy + g], fill=blue)
+    for k in (1, 2):  # meridians
+        w = g * k / 3
+        d.ellipse([cx - w, cy - g, cx + w, cy + g], outline=grid)
+    d.line([(cx, cy - g), (cx, cy + g)], fill=grid)
+    for f in (-0.5, 0, 0.5):  # parallels
+        y = cy + f * g
+        half = g * (1 - f * f) ** 0.5
+        d.line([(cx - half, y), (cx + half, y)], fill=grid)
+    # The wing: a swept delta rising to the upper right, with a gold leading edge.
+    wing = [(cx - g + 2, cy + g * 0.45), (cx + g * 0.9, cy - g * 0.75), (cx + g * 0.2, cy - g * 0.05),
+            (cx + g * 0.55, cy + g * 0.35), (cx - g * 0.1, cy + g * 0.2)]
+    d.polygon(wing, fill=(255, 255, 255), outline=navy)
+    d.line([wing[0], wing[1]], fill=gold, width=2)
     for a in range(0, 360, 30):  # stars on the ring
         t = np.radians(a)
-        d.point((cx + (r - 2) * np.cos(t), cy + (r - 2) * np.sin(t)), fill=gold)
+        x, y = cx + (r - 2) * np.cos(t), cy + (r - 2) * np.sin(t)
+        d.rectangle([x - 0.5, y - 0.5, x + 0.5, y + 0.5], fill=gold)
 
 
 def letterhead():
