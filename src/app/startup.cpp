@@ -10,6 +10,8 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/screen.h"
+#include "media/music.h"
+#include "media/sound.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "sim/traffic.h"
@@ -88,6 +90,8 @@ void shutDown() {
     mainWindow = 0;
     releaseScreen();
     releaseMainWindow();
+    shutDownMusic();
+    shutDownSound();
     display::closeDisplay();
     if (guardTaken) releaseInstanceGuard();
     guardTaken = false;
