@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -23,6 +27,36 @@ inline void clippedRow(const Region& clip, int y, int x0, int x1, F&& f) {
         if (s.left >= x1) break;
         f(std::max(x0, s.left), std::min(x1, s.right));
     }
+}
+
+// Fills n pixels with one value, four at a time where the machine allows (the release
+// build is not auto-vectorised, and fills are most of what the displays draw).
+inline void fillPixels(Pixel* d, int n, Pixel p) {
+#ifdef __SSE2__
+    const __m128i v = _mm_set1_epi32(int(p));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    for (; i < n; ++i) d[i] = p;
+#else
+    std::fill(d, d + n, p);
+#endif
+}
+
+// Copies n pixels except those equal to the key, four at a time where the machine allows.
+inline void keyedCopy(Pixel* d, const Pixel* s, int n, Pixel key) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i k = _mm_set1_epi32(int(key)), low = _mm_set1_epi32(int(kWhite));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(src, low), k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(isKey, dst), _mm_andnot_si128(isKey, src)));
+    }
+#endif
+    for (; i < n; ++i)
+        if ((s[i] & kWhite) != key) d[i] = s[i];
 }
 
 Rect normalised(Rect r) {
@@ -188,7 +222,7 @@ void DrawContext::fillSurfaceRect(Rect r, Pixel p) {
     r = intersect(r, clip_.bounds());
     for (int y = r.top; y < r.bottom; ++y) {
         Pixel* row = surface_->row(y);
-        clippedRow(clip_, y, r.left, r.right, [&](int a, int b) { std::fill(row + a, row + b, p); });
+        clippedRow(clip_, y, r.left, r.right, [&](int a, int b) { fillPixels(row + a, b - a, p); });
     }
 }
 
@@ -197,7 +231,7 @@ void DrawContext::fillSurfaceRegion(const Region& rgn, int ox, int oy, Pixel p) 
     for (int y = top; y < bottom; ++y) {
         Pixel* row = surface_->row(y);
         for (const Span& s : rgn.row(y - oy))
-            clippedRow(clip_, y, s.left + ox, s.right + ox, [&](int a, int b) { std::fill(row + a, row + b, p); });
+            clippedRow(clip_, y, s.left + ox, s.right + ox, [&](int a, int b) { fillPixels(row + a, b - a, p); });
     }
 }
 
@@ -432,10 +466,7 @@ void DrawContext::transparentBlt(int x, int y, int w, int h, const Surface& src,
     for (int yy = dst.top; yy < dst.bottom; ++yy) {
         Pixel* d = surface_->row(yy);
         const Pixel* s = src.row(yy + offY) + offX;
-        clippedRow(clip_, yy, dst.left, dst.right, [&](int a, int b) {
-            for (int xx = a; xx < b; ++xx)
-                if ((s[xx] & kWhite) != k) d[xx] = s[xx];
-        });
+        clippedRow(clip_, yy, dst.left, dst.right, [&](int a, int b) { keyedCopy(d + a, s + a, b - a, k); });
     }
 }
 
