@@ -392,6 +392,25 @@ bool grayMenuItem(Menu& menu, int id, bool grayed) {
     });
 }
 
+bool setMenuItemText(Menu& menu, int id, const std::string& text) {
+    return forEachItem(menu.items, id, [&text](MenuItem& it) { it.text = text; });
+}
+
+namespace {
+
+bool removeFrom(std::vector<MenuItem>& items, int id) {
+    bool found = false;
+    for (MenuItem& it : items)
+        if (it.kind == MenuItem::Popup && removeFrom(it.items, id)) found = true;
+    const size_t before = items.size();
+    std::erase_if(items, [id](const MenuItem& it) { return it.kind == MenuItem::Command && it.id == id; });
+    return found || items.size() != before;
+}
+
+}  // namespace
+
+bool removeMenuItem(Menu& menu, int id) { return removeFrom(menu.items, id); }
+
 const MenuItem* findMenuItem(const Menu& menu, int id) { return findIn(menu.items, id); }
 
 ItemText splitItemText(const std::string& text) {

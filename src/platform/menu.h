@@ -55,6 +55,11 @@ Menu subMenu(const Menu& menu, int index);
 bool checkMenuItem(Menu& menu, int id, bool checked);
 // Grays or enables every item with command id `id`. Returns false when none has it.
 bool grayMenuItem(Menu& menu, int id, bool grayed);
+// Gives every item with command id `id` a new text. Returns false when none has it.
+bool setMenuItemText(Menu& menu, int id, const std::string& text);
+// Removes every item with command id `id` (the radar drops the VORs an airport lacks).
+// Returns false when none has it.
+bool removeMenuItem(Menu& menu, int id);
 // The first item with command id `id`, or null.
 const MenuItem* findMenuItem(const Menu& menu, int id);
 

@@ -191,6 +191,13 @@ TEST(MenuResources, PlaneMenuNumbersItsItemsByValue) {
     EXPECT_EQ(findMenuItem(plane, 4106)->text, "---Hold---");
     EXPECT_EQ(plane.items[3].items.front().text, "Fast");
     EXPECT_TRUE(loadMenu(777).items.empty());
+    // The radar names the VORs of the airport and drops the rest.
+    EXPECT_TRUE(setMenuItemText(plane, 4061, "KOBAL"));
+    EXPECT_EQ(findMenuItem(plane, 4061)->text, "KOBAL");
+    EXPECT_TRUE(removeMenuItem(plane, 4092));
+    EXPECT_EQ(findMenuItem(plane, 4092), nullptr);
+    EXPECT_EQ(plane.items[1].items.size(), 32u);  // Hold and 31 VORs
+    EXPECT_FALSE(removeMenuItem(plane, 4092));
 }
 
 struct AcceleratorTest : UiFixture {
