@@ -443,11 +443,13 @@ void DrawContext::stretchBlt(int x, int y, int w, int h, const Surface& src, int
         const int* c = col.data() - X;
         const int sw0 = from->width;
         clippedRow(clip_, yy, dst.left, dst.right, [&](int a, int b) {
-            for (int xx = a; xx < b; ++xx) {
-                const int sc = c[xx];
-                if (sc < 0 || sc >= sw0) continue;
-                d[xx] = index == 0xCC ? s[sc] : rop3(index, pat, s[sc], d[xx]);
+            if (index == 0xCC) {
+                for (int xx = a; xx < b; ++xx)
+                    if (unsigned(c[xx]) < unsigned(sw0)) d[xx] = s[c[xx]];
+                return;
             }
+            for (int xx = a; xx < b; ++xx)
+                if (unsigned(c[xx]) < unsigned(sw0)) d[xx] = rop3(index, pat, s[c[xx]], d[xx]);
         });
     }
 }
