@@ -32,6 +32,19 @@ std::string readError(const std::string& text) {
     return "";
 }
 
+// A line added to BASE (so numbered 9 on) and the start of the message it must give.
+struct ErrorCase {
+    std::string extra, expected;
+};
+
+void expectErrors(std::initializer_list<ErrorCase> cases) {
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.extra);
+        std::string error = readError(BASE + c.extra + "\n");
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+}
+
 }  // namespace
 
 TEST(AptBuild, BaseDescriptionIsPlayable) {
@@ -39,10 +52,7 @@ TEST(AptBuild, BaseDescriptionIsPlayable) {
 }
 
 TEST(AptBuild, ErrorsNameTheLine) {
-    struct Case {
-        std::string extra, expected;
-    };
-    const Case cases[] = {
+    expectErrors({
         {"vor ABCD \"Long\" 10 10", "9: short name 'ABCD' is longer than 3"},
         {"vor ABC \"A name of twenty chars\" 10 10", "9: the long name"},
         {"vor ABC \"Name\" 49 10", "9: the grid column 49 is outside 0..48"},
@@ -60,34 +70,21 @@ TEST(AptBuild, ErrorsNameTheLine) {
         {"map area 1,2,3 1,1 2,2", "9: an area needs at least 3 points"},
         {"map spot 1,2,3 0.5", "9: a spot needs at least one point"},
         {"route-colour 1,2,3 extra", "9: unexpected 'extra'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.extra);
-        std::string error = readError(BASE + c.extra + "\n");
-        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
-    }
+    });
     // A line after a continued one keeps its own number.
     EXPECT_EQ(readError(BASE + "map line 1,2,3 0.5 1,1 \\\n 2,2\ntower\n").rfind("11: unknown keyword", 0), 0u);
     EXPECT_EQ(readError("vor AAA \"Alpha\" 24 3\n"), "the airport has no name (an 'airport \"NAME\"' line)");
 }
 
 TEST(AptBuild, PlayabilityRules) {
-    struct Case {
-        std::string extra, expected;
-    };
-    const Case cases[] = {
+    expectErrors({
         {"vor DDD \"Delta\" 3 3", "9: DDD lies in a cut corner"},
         // Cell 2 is on the 1024 radar but left of the 800 one's elliptic scope.
         {"vor DDD \"Delta\" 2 24", "9: DDD lies outside the scope at 800 pixels wide"},
         {"vor DDD \"Delta\" 22 3 label right", "9: the label of DDD covers AAA"},
         {"vor DDD \"Delta\" 19 30 label right\nvor EEE \"Echo\" 23 30 label left", "10: the label of EEE runs into"},
         {"vor DDD \"Delta\" 3 24 label left", "9: the label of DDD is cut by the scope's edge at 800"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.extra);
-        std::string error = readError(BASE + c.extra + "\n");
-        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
-    }
+    });
     std::string twoEdges = BASE;
     twoEdges.replace(twoEdges.find("24 45"), 5, "24 30");
     EXPECT_EQ(readError(twoEdges).rfind("an airport needs at least 3 VORs near the edge", 0), 0u);
