@@ -26,22 +26,28 @@ namespace {
 
 wm::Cursor arrow, hand;
 
-// A cursor resource: an icon directory (type 2) holding one picture with its hot spot.
-// The picture decoder gives no alpha, so the see-through part is told from the outline:
-// the cursors are white bodies with a one-pixel black outline, and black that touches no
-// white is background.
-wm::Cursor loadCursorResource(int number) {
+// The first picture of an icon or cursor resource (an icon directory: type 1 icon, 2
+// cursor) and, for a cursor, its hot spot. False when the resource is missing or damaged.
+bool loadIconPicture(int number, unsigned type, Surface& picture, Point& hot) {
     const EmbeddedResource* res = findResource(number);
-    if (!res || res->size < 22) return nullptr;
+    if (!res || res->size < 22) return false;
     const unsigned char* d = res->data;
     auto u16 = [d](size_t at) { return unsigned(d[at] | (d[at + 1] << 8)); };
     auto u32 = [d](size_t at) { return unsigned(d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (unsigned(d[at + 3]) << 24)); };
-    if (u16(0) != 0 || u16(2) != 2 || u16(4) < 1) return nullptr;
-    const Point hot{int(u16(10)), int(u16(12))};
+    if (u16(0) != 0 || u16(2) != type || u16(4) < 1) return false;
+    hot = {int(u16(10)), int(u16(12))};
     const unsigned size = u32(14), offset = u32(18);
-    if (offset >= res->size || size > res->size - offset) return nullptr;
+    if (offset >= res->size || size > res->size - offset) return false;
+    return plat::loadSurfaceMemory(d + offset, size, picture) == 0;
+}
+
+// A cursor resource. The picture decoder gives no alpha, so the see-through part is told
+// from the outline: the cursors are white bodies with a one-pixel black outline, and
+// black that touches no white is background.
+wm::Cursor loadCursorResource(int number) {
     Surface picture;
-    if (plat::loadSurfaceMemory(d + offset, size, picture) != 0) return nullptr;
+    Point hot;
+    if (!loadIconPicture(number, 2, picture, hot)) return nullptr;
     const Pixel white = 0xFFFFFF, key = 0xFF00FF;
     Surface shape = picture;
     for (int y = 0; y < picture.height; ++y)
@@ -239,6 +245,9 @@ bool createMainWindow() {
     mainWindow = wm::createWindow(MAIN_WINDOW_CLASS, "Quorvan", wm::WS_POPUP, {0, 0, l.width, l.height});
     if (!mainWindow) return false;
     display::setWindowTitle("Quorvan");
+    Surface icon;
+    Point unused;
+    if (loadIconPicture(101, 1, icon, unused)) display::setWindowIcon(icon);
     std::memset(slotLit, 0, sizeof slotLit);
 
     uiFont = plat::Font::create("Arial", -11, plat::FW_NORMAL, false, plat::VARIABLE_PITCH | plat::FF_SWISS);
