@@ -14,7 +14,6 @@
 #include "platform/msgbox.h"
 #include "resources/embedded.h"
 #include "resources/menus.h"
-#include "support/gfx/dib.h"
 
 const char* const MAIN_WINDOW_CLASS = "Vesk_ATC";
 
