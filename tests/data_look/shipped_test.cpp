@@ -197,6 +197,45 @@ TEST(ShippedPictures, SizesAndKinds) {
     }
 }
 
+namespace {
+
+int countColour(const plat::RgbImage& img, int l, int t, int r, int b, uint32_t rgb) {
+    int n = 0;
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+            const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 3];
+            n += (uint32_t(p[0]) << 16 | p[1] << 8 | p[2]) == rgb;
+        }
+    return n;
+}
+
+}  // namespace
+
+// The console artwork lies where the game's windows copy it from and click on it.
+TEST(ShippedPictures, BackdropArtworkAtItsPlaces) {
+    const uint32_t ORANGE = 0xFF9F52, GREEN = 0x3CDC6E, WELL = 0x0C0D10;
+    for (int w : {800, 1024}) {
+        SCOPED_TRACE(w);
+        const int h = w == 800 ? 600 : 768, rows = w == 800 ? 10 : 14, down = w == 800 ? 436 : 604;
+        plat::RgbImage img;
+        ASSERT_EQ(plat::decodeImageFile(ROOT + (w == 800 ? "/data/grf/bkgnd8.grf" : "/data/grf/bkgnd10.grf"),
+                                        plat::IMAGE_PNG, img),
+                  plat::IMAGE_OK);
+        const int px = w - 200, py = h - 128;  // the control panel's window
+        for (int alt = 1; alt <= 10; ++alt)
+            EXPECT_GT(countColour(img, px + 150, py + 92 - 9 * alt, px + 161, py + 97 - 9 * alt, ORANGE), 4)
+                << "label of " << alt << "K";
+        EXPECT_GT(countColour(img, px + 79, py + 73, px + 90, py + 82, ORANGE), 20) << "VOR up arrow";
+        EXPECT_GT(countColour(img, px + 79, py + 83, px + 90, py + 92, ORANGE), 20) << "VOR down arrow";
+        EXPECT_GT(countColour(img, px + 17, py + 5, px + 77, py + 65, ORANGE), 10) << "compass rose";
+        EXPECT_EQ(countColour(img, px + 2, py + 93, px + 167, py + 105, 0), 165 * 12) << "black status line";
+        EXPECT_GT(countColour(img, w - 172, 69, w - 161, 78, GREEN), 15) << "scroll-up arrow";
+        EXPECT_GT(countColour(img, w - 172, down, w - 161, down + 9, GREEN), 15) << "scroll-down arrow";
+        for (int i = 0; i < rows; ++i)
+            EXPECT_EQ(countColour(img, w - 190, 81 + 37 * i, w - 170, 93 + 37 * i, WELL), 240) << "selector " << i;
+    }
+}
+
 TEST(ShippedPictures, HighScoreFileIsTenEmptyRecords) {
     auto bytes = readAll(ROOT + "/data/hiscore.dat");
     ASSERT_EQ(bytes.size(), 1040u);
