@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "resources/accelerators.h"
 #include "resources/menus.h"
+#include "sim/gametime.h"
 #include "support/messages.h"
 
 namespace {
@@ -145,6 +146,7 @@ void dispatchCommand(int id) {
             return;
         case CMD_RES_800: askRestartForResolution(2); return;
         case CMD_RES_1024: askRestartForResolution(3); return;
+        case CMD_SKIP_AHEAD: skipAhead(); return;
         case CMD_FULL_SCREEN:
             // The new value stands even on No: it takes effect at the next start.
             toggle(Windowed);
@@ -182,7 +184,7 @@ void endShift() {
     ShiftHooks& h = shiftHooks();
     if (h.clearTicker) h.clearTicker();
     if (h.clearStrips) h.clearStrips();
-    if (h.resetClock) h.resetClock();
+    resetClock();
     if (h.clearPanelPlane) h.clearPanelPlane();
     if (h.lampsOff) h.lampsOff();
     if (mainWindow)

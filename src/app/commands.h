@@ -27,6 +27,7 @@ enum : int {
     CMD_VOICES = 4022,
     CMD_RES_800 = 4024,
     CMD_RES_1024 = 4025,
+    CMD_SKIP_AHEAD = 4043,
     CMD_MAP_DETAILS = 4045,
     CMD_ROUTES = 4046,
     CMD_RADAR_SWEEP = 4048,
@@ -60,7 +61,6 @@ ui::Menu optionsMenuNow();
 struct ShiftHooks {
     std::function<void()> clearTicker;        // empty the radio line
     std::function<void()> clearStrips;        // empty the flight strips
-    std::function<void()> resetClock;         // game time back to 0
     std::function<void()> clearPanelPlane;    // the control panel forgets its plane
     std::function<void()> lampsOff;           // all alert lamps out
     std::function<void()> rebuildRadar;       // the radar background from the airport picture

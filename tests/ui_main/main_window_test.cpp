@@ -2,6 +2,7 @@
 #include "app/layout.h"
 #include "app/screen.h"
 #include "platform/controls.h"
+#include "sim/gametime.h"
 #include "program_fixture.h"
 
 namespace {
@@ -444,18 +445,23 @@ TEST_F(MainWindowTest, EndGameAndTheFinalScoreEndTheShiftStepByStep) {
     h.clearTickerReport = record("report");
     h.clearTicker = record("ticker");
     h.clearStrips = record("strips");
-    h.resetClock = record("clock");
     h.clearPanelPlane = record("panel");
     h.lampsOff = record("lamps");
     h.offerScore = record("score");
-    int runningAfterResult = -1, idleAfterEnd = -1;
+    int runningAfterResult = -1, idleAfterEnd = -1, timeAfterSpace = -1, timeAfterResult = -1;
     std::vector<std::string> afterResult;
     steps = {[] {
                  running = 1;
+                 gameTime = 7;
+                 headless::pressKey(wm::VK_SPACE, ' ');  // on to the next 15-second step
+             },
+             [&] {
+                 timeAfterSpace = gameTime;
                  wm::postMessage(mainWindow, UM_SHOW_RESULT);
              },
              [&] {
                  runningAfterResult = running;
+                 timeAfterResult = gameTime;
                  afterResult = calls;
                  calls.clear();
                  running = 1;
@@ -467,9 +473,11 @@ TEST_F(MainWindowTest, EndGameAndTheFinalScoreEndTheShiftStepByStep) {
              altF4};
     EXPECT_EQ(run(), 0);
     shiftHooks() = {};
+    EXPECT_EQ(timeAfterSpace, 15);
     EXPECT_EQ(runningAfterResult, 0);
-    EXPECT_EQ(afterResult, (std::vector<std::string>{"report", "ticker", "strips", "clock", "panel", "lamps", "score"}));
-    EXPECT_EQ(calls, (std::vector<std::string>{"ticker", "strips", "clock", "panel", "lamps"}));
+    EXPECT_EQ(timeAfterResult, 0);
+    EXPECT_EQ(afterResult, (std::vector<std::string>{"report", "ticker", "strips", "panel", "lamps", "score"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"ticker", "strips", "panel", "lamps"}));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], formatMessage(5));
     EXPECT_EQ(idleAfterEnd, 1);
