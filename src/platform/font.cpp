@@ -74,7 +74,7 @@ struct Match {
     int index = 0;
 };
 
-// Asks fontconfig for `family` in the spec's weight and slant. `exact` demands the family
+// Asks fontconfig for `family` in the asked-for weight and slant. `exact` demands the family
 // itself rather than fontconfig's nearest substitute.
 bool matchFamily(const std::string& family, const FontSpec& spec, bool exact, Match& out) {
     static std::once_flag once;
