@@ -45,14 +45,13 @@ std::string formatText(const std::string& templ, std::initializer_list<MessageAr
         }
         // %[-0#][width][.precision][l|h]type
         size_t j = i + 1;
-        std::string spec = "%";
-        while (j < templ.size() && (templ[j] == '-' || templ[j] == '0' || templ[j] == '#'))
-            spec += templ[j++];
+        std::string flags;
+        while (j < templ.size() && (templ[j] == '-' || templ[j] == '0' || templ[j] == '#') && flags.size() < 8)
+            flags += templ[j++];
         int width = 0;
         while (j < templ.size() && templ[j] >= '0' && templ[j] <= '9' && width < 100)
             width = width * 10 + (templ[j++] - '0');
         while (j < templ.size() && templ[j] >= '0' && templ[j] <= '9') ++j;
-        if (width) spec += std::to_string(width);
         int precision = -1;
         if (j < templ.size() && templ[j] == '.') {
             precision = 0;
@@ -60,33 +59,41 @@ std::string formatText(const std::string& templ, std::initializer_list<MessageAr
             while (j < templ.size() && templ[j] >= '0' && templ[j] <= '9' && precision < 100)
                 precision = precision * 10 + (templ[j++] - '0');
             while (j < templ.size() && templ[j] >= '0' && templ[j] <= '9') ++j;
-            spec += "." + std::to_string(precision);
         }
+        // The printf conversion for this field, e.g. "%-05.2ld" (flags, width, precision, type).
+        char conv[64];
+        auto spec = [&](const char* type) -> const char* {
+            char w[16] = "", p[16] = "";
+            if (width) std::snprintf(w, sizeof w, "%d", width);
+            if (precision >= 0) std::snprintf(p, sizeof p, ".%d", precision);
+            std::snprintf(conv, sizeof conv, "%%%s%s%s%s", flags.c_str(), w, p, type);
+            return conv;
+        };
         bool longSize = false;
         while (j < templ.size() && (templ[j] == 'l' || templ[j] == 'h')) longSize |= templ[j++] == 'l';
         char type = j < templ.size() ? templ[j] : '\0';
         char buf[256];
         switch (type) {
             case 'd': case 'i':
-                std::snprintf(buf, sizeof buf, (spec + "ld").c_str(), argNumber(take()));
+                std::snprintf(buf, sizeof buf, spec("ld"), argNumber(take()));
                 break;
             case 'u':
-                std::snprintf(buf, sizeof buf, (spec + "lu").c_str(),
+                std::snprintf(buf, sizeof buf, spec("lu"),
                               static_cast<unsigned long>(longSize ? argNumber(take())
                                                                   : static_cast<unsigned>(argNumber(take()))));
                 break;
             case 'x': case 'X':
-                std::snprintf(buf, sizeof buf, (spec + "l" + type).c_str(),
+                std::snprintf(buf, sizeof buf, spec(type == 'x' ? "lx" : "lX"),
                               static_cast<unsigned long>(static_cast<unsigned>(argNumber(take()))));
                 break;
             case 'c':
-                std::snprintf(buf, sizeof buf, (spec + "c").c_str(), static_cast<int>(argNumber(take()) & 0xFF));
+                std::snprintf(buf, sizeof buf, spec("c"), static_cast<int>(argNumber(take()) & 0xFF));
                 break;
             case 's': {
                 std::string s = argText(take());
                 if (precision >= 0 && s.size() > static_cast<size_t>(precision)) s.resize(precision);
                 std::string pad(width > static_cast<int>(s.size()) ? width - s.size() : 0, ' ');
-                out += spec.find('-') != std::string::npos ? s + pad : pad + s;
+                out += flags.find('-') != std::string::npos ? s + pad : pad + s;
                 i = j;
                 continue;
             }
@@ -94,7 +101,7 @@ std::string formatText(const std::string& templ, std::initializer_list<MessageAr
                 // A bare "%l" (or "%ld" cut short) still prints its number rather than
                 // swallowing the argument.
                 if (longSize) {
-                    std::snprintf(buf, sizeof buf, (spec + "ld").c_str(), argNumber(take()));
+                    std::snprintf(buf, sizeof buf, spec("ld"), argNumber(take()));
                     out += buf;
                     i = j - 1;
                 } else {
