@@ -1,6 +1,7 @@
 # Quorvan: the two commands of the README, and a few more for developers.
 #   make run    install what is missing, build, start the game
-#   make test   install what is missing, build, run every test
+#   make test   install what is missing, build, run every test (then again under
+#               the sanitisers, and a short fuzz run)
 #   make data   rebuild the game data from the generators under tools/
 #   make bench  build and run the benchmarks
 BUILD ?= build
@@ -31,6 +32,7 @@ build-test: deps-test
 test: build-test
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) fuzz-smoke
+	$(MAKE) test-asan
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the real-window checks under Xvfb are left to the plain build).

@@ -11,7 +11,7 @@ runs="${2:-}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target airport_fuzz >/dev/null
+cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz >/dev/null
 
 corpus="$build/airport-corpus"
 rm -rf "$corpus"
@@ -58,3 +58,17 @@ echo "fuzzing airport files: ${limit[*]}"
     exit 1
 }
 tail -2 "$build/airport-fuzz.log"
+
+# The music reader, seeded with the shipped pieces.
+midi_corpus="$build/midi-corpus"
+rm -rf "$midi_corpus"
+mkdir -p "$midi_corpus"
+cp "$root"/data/mci/*.mci "$midi_corpus/"
+if [ -n "$runs" ]; then mlimit=(-runs="$runs"); else mlimit=(-max_total_time=20); fi
+echo "fuzzing music files: ${mlimit[*]}"
+"$build/fuzz/midi_fuzz" "${mlimit[@]}" -max_len=16384 -rss_limit_mb=2048 "$midi_corpus" 2>"$build/midi-fuzz.log" || {
+    tail -40 "$build/midi-fuzz.log"
+    echo "music fuzz target failed" >&2
+    exit 1
+}
+tail -2 "$build/midi-fuzz.log"

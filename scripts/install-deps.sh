@@ -11,7 +11,7 @@ runtime=(
   libjpeg-dev
   timgm6mb-soundfont
 )
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev python3)
 generators=(espeak-ng sox ffmpeg python3 python3-pil python3-numpy)
 
 want=("${runtime[@]}")
