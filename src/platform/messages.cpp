@@ -184,6 +184,7 @@ NestedLoop::~NestedLoop() { --state().nestDepth; }
 bool runModalLoop(WindowId modalWindow, const std::function<bool()>& done) {
     State& s = state();
     WindowId owner = parentOf(modalWindow);
+    WindowId activeBefore = s.active;
     bool ownerWasDisabled = owner && !isWindowEnabled(owner);
     if (owner) enableWindow(owner, false);
     if (isWindowVisible(modalWindow) && topLevelOf(modalWindow) != s.active) setActiveWindow(modalWindow);
@@ -206,11 +207,14 @@ bool runModalLoop(WindowId modalWindow, const std::function<bool()>& done) {
         }
         --s.modalDepth;
     }
-    // The owner comes back before the modal window goes, so it is the one activated.
-    if (owner && isWindow(owner)) {
-        if (!ownerWasDisabled) enableWindow(owner, true);
+    // The owner comes back before the modal window goes. The window that was active
+    // before is activated again: a box opened over a dialog hands back to the dialog,
+    // not to the main window the dialog still holds disabled.
+    if (owner && isWindow(owner) && !ownerWasDisabled) enableWindow(owner, true);
+    if (activeBefore && activeBefore != modalWindow && isWindow(activeBefore) && isWindowEnabled(activeBefore))
+        setActiveWindow(activeBefore);
+    else if (owner && isWindow(owner))
         setActiveWindow(owner);
-    }
     return finished;
 }
 

@@ -37,6 +37,36 @@ TEST_F(WmTest, ModalLoopDisablesItsOwnerAndEndsWhenDone) {
     EXPECT_EQ(modalDepth(), 0);
 }
 
+TEST_F(WmTest, ABoxOverADialogHandsBackToTheDialog) {
+    // A dialog of the main window shows a message owned by the main window: when the box
+    // goes, the dialog is active again and the main window stays disabled under it.
+    WindowId main = popup({0, 0, 800, 600});
+    WindowId dialog = popup({100, 100, 400, 300}, main);
+    WindowId box = popup({150, 150, 350, 250}, main);
+    pump();
+    bool dialogDone = false, boxDone = false;
+    WindowId activeAfterBox = 0;
+    bool mainEnabledAfterBox = true;
+    int waits = 0;
+    headless::setWaitHook([&] {
+        ++waits;
+        if (waits == 1) {
+            EXPECT_TRUE(runModalLoop(box, [&] { return boxDone; }));
+            activeAfterBox = activeWindow();
+            mainEnabledAfterBox = isWindowEnabled(main);
+            dialogDone = true;
+        } else {
+            boxDone = true;
+        }
+    });
+    setActiveWindow(dialog);
+    EXPECT_TRUE(runModalLoop(dialog, [&] { return dialogDone; }));
+    EXPECT_EQ(activeAfterBox, dialog);
+    EXPECT_FALSE(mainEnabledAfterBox);
+    EXPECT_TRUE(isWindowEnabled(main));
+    EXPECT_EQ(activeWindow(), main);
+}
+
 TEST_F(WmTest, MessageBoxAnswersByKeysAndClicks) {
     struct Case {
         const char* what;
