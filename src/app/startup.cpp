@@ -19,6 +19,7 @@
 #include "support/util.h"
 
 std::string iniPath;
+bool skipSplash = false;
 
 namespace {
 
@@ -77,8 +78,10 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // is there from the start (it does nothing while no shift runs).
     setIdleTask(IDLE_SIMULATION, simulationTask);
 
-    // The opening splash comes with its own show; until then the screen is built at once.
-    (void)wantsNoSplash(options.commandLine);
+    // "/NOSPLASH" builds the screen at once. The opening show itself is not part of the
+    // game yet, so for now every start builds it at once; `skipSplash` is what the show
+    // will read.
+    skipSplash = wantsNoSplash(options.commandLine);
     wm::postMessage(mainWindow, UM_SETUP_SCREEN);
     return true;
 }

@@ -7,6 +7,8 @@
 
 // Paths derived at start-up.
 extern std::string iniPath;  // the options file, named after the executable
+// True when the command line asked to start without the opening splash.
+extern bool skipSplash;
 
 // How a run starts: the real display, or the headless one for the tests.
 struct StartOptions {
