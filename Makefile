@@ -18,15 +18,16 @@ deps:
 deps-test:
 	@./scripts/install-deps.sh --test
 
+# Playing needs neither the tests nor the benchmarks (nor their packages).
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF -DQV_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
 	$(BUILD)/game/quorvan $(ARGS)
 
 build-test: deps-test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON -DQV_TESTS=ON -DQV_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build-test
@@ -37,7 +38,7 @@ test: build-test
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the real-window checks under Xvfb are left to the plain build).
 test-asan: deps-test
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_BENCH=OFF
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_TESTS=ON -DQV_BENCH=OFF
 	cmake --build $(BUILD)-asan -j$(JOBS)
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS) -E xvfb
 
@@ -50,7 +51,7 @@ data:
 	$(MAKE) build
 	./tools/make-data.sh $(BUILD)
 
-bench: build
+bench: build-test
 	./bench/run.sh $(BUILD)
 
 clean:
