@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "media/sound.h"
-#include "platform/audio.h"
+#include "platform/sound/audio.h"
 #include "support/messages.h"
 #include "support/util.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 
 using namespace plat;
 

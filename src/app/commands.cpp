@@ -6,7 +6,7 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "media/music.h"
-#include "platform/display.h"
+#include "platform/windows/display.h"
 #include "resources/accelerators.h"
 #include "resources/menus.h"
 #include "sim/gametime.h"

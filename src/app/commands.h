@@ -3,7 +3,7 @@
 // here as a numbered command. Also pausing, the end of a shift and the score at its end.
 #include <functional>
 
-#include "platform/menu.h"
+#include "platform/controls/menu.h"
 
 // Command ids.
 enum : int {

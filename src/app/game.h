@@ -2,7 +2,7 @@
 // The game's chief header: the private window messages and the ids of the screen's
 // windows. The shared globals are in support/globals.h and support/options.h.
 #include "support/globals.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "support/options.h"
 
 // Private messages, all posted to the main window except UM_RADAR_SELECT.

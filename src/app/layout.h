@@ -2,7 +2,7 @@
 // The game screen's layout: where every child display and button stands, and the hot
 // spots that the main window paints and hit-tests itself. One table for both sizes.
 #include "app/game.h"
-#include "platform/geometry.h"
+#include "platform/drawing/geometry.h"
 
 // Most flight-strip rows a screen has (1024 x 768).
 constexpr int MAX_STRIP_ROWS = 14;

@@ -1,10 +1,14 @@
 #include "app/loop.h"
 
+#include <algorithm>
+
 #include "support/globals.h"
 
 namespace {
 
 IdleTask tasks[IDLE_SLOTS] = {};
+IdleDue dues[IDLE_SLOTS] = {};
+int lastBusy[IDLE_SLOTS] = {};
 AcceleratorFilter acceleratorFilter;
 
 bool isKeyMessage(unsigned msg) {
@@ -14,7 +18,22 @@ bool isKeyMessage(unsigned msg) {
 
 }  // namespace
 
-void setIdleTask(IdleSlot slot, IdleTask task) { tasks[slot] = task; }
+void setIdleTask(IdleSlot slot, IdleTask task, IdleDue due) {
+    tasks[slot] = task;
+    dues[slot] = task ? due : nullptr;
+    lastBusy[slot] = 0;
+}
+
+uint32_t idleNextDue() {
+    if (paused) return IDLE_NEVER;
+    uint32_t next = IDLE_NEVER;
+    for (int i = 0; i < IDLE_SLOTS; ++i) {
+        if (!tasks[i]) continue;
+        uint32_t due = dues[i] ? dues[i]() : (lastBusy[i] ? 0 : IDLE_NEVER);
+        if (due < next) next = due;
+    }
+    return next;
+}
 
 void setAcceleratorFilter(AcceleratorFilter filter) { acceleratorFilter = std::move(filter); }
 
@@ -22,8 +41,10 @@ int idlePass() {
     if (paused) return 0;
     int busy = 0;
     // Every task runs on every pass, busy or not, so none is starved by another.
-    for (IdleTask task : tasks)
-        if (task && task() != 0) busy = 1;
+    for (int i = 0; i < IDLE_SLOTS; ++i) {
+        lastBusy[i] = tasks[i] ? tasks[i]() != 0 : 0;
+        if (lastBusy[i]) busy = 1;
+    }
     return busy ? -1 : 0;
 }
 
@@ -36,9 +57,12 @@ int runMessageLoop() {
             wm::translateMessage(m);
             wm::dispatchMessage(m);
         }
-        // With work to do, look for input again within a millisecond; with none, sleep
-        // until input or the next timer. Either wait shows the screen picture first.
-        wm::waitMessage(idlePass() != 0 ? 1 : -1);
+        // Sleep until input, the next timer or the earliest idle task's due time (at least
+        // a millisecond, so a task that is always due cannot spin the loop). The wait
+        // shows the screen picture first.
+        idlePass();
+        uint32_t due = idleNextDue();
+        wm::waitMessage(due == IDLE_NEVER ? -1 : static_cast<int>(std::clamp<uint32_t>(due, 1, 1000)));
     }
 }
 

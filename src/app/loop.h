@@ -1,9 +1,10 @@
 #pragma once
 // The main loop and its idle tasks: every animated part of the game (clock, ticker,
 // simulation, lamps, radar, control panel) runs as an idle task when the queue is empty.
+#include <cstdint>
 #include <functional>
 
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 // The six idle tasks, in the fixed order they run on every pass.
 enum IdleSlot { IDLE_CLOCK, IDLE_TICKER, IDLE_SIMULATION, IDLE_LAMPS, IDLE_RADAR, IDLE_CONTROL_PANEL, IDLE_SLOTS };
@@ -11,9 +12,19 @@ enum IdleSlot { IDLE_CLOCK, IDLE_TICKER, IDLE_SIMULATION, IDLE_LAMPS, IDLE_RADAR
 // An idle task does at most one short step and returns non-zero when it had work.
 using IdleTask = int (*)();
 
-// Puts a task into its slot (null empties it). Each display registers its own task when
-// it is created and removes it when it goes; an empty slot reports no work.
-void setIdleTask(IdleSlot slot, IdleTask task);
+// Milliseconds of the platform clock from now until the task next has something to do:
+// 0 when it is due now, IDLE_NEVER when only input or a message can give it work.
+using IdleDue = uint32_t (*)();
+constexpr uint32_t IDLE_NEVER = UINT32_MAX;
+
+// Puts a task into its slot (null empties it), with the question of when it is next due.
+// Each display registers its own task when it is created and removes it when it goes; an
+// empty slot reports no work. A task without `due` is taken to be due again at once while
+// it reports work, and never otherwise.
+void setIdleTask(IdleSlot slot, IdleTask task, IdleDue due = nullptr);
+
+// Milliseconds until the earliest idle task is due (IDLE_NEVER when none is, or paused).
+uint32_t idleNextDue();
 
 // One pass over the idle tasks: 0 when paused or when no task had work (the loop may
 // sleep), -1 when some task is busy.

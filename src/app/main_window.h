@@ -6,8 +6,8 @@
 
 #include "app/game.h"
 #include "app/layout.h"
-#include "platform/font.h"
-#include "platform/window.h"
+#include "platform/drawing/font.h"
+#include "platform/windows/window.h"
 
 // Class name of the main window.
 extern const char* const MAIN_WINDOW_CLASS;

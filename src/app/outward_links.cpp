@@ -6,7 +6,7 @@
 #include "app/game.h"
 #include "media/sound.h"
 #include "media/voice.h"
-#include "platform/clock.h"
+#include "platform/windows/clock.h"
 #include "sim/outward.h"
 #include "support/gfx/dib.h"
 #include "support/gfx/image.h"

@@ -2,7 +2,7 @@
 
 #include "app/game.h"
 #include "media/music.h"
-#include "platform/display.h"
+#include "platform/windows/display.h"
 #include "support/gfx/dib.h"
 #include "support/gfx/image.h"
 #include "support/messages.h"

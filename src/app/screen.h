@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/surface.h"
-#include "platform/window.h"
+#include "platform/drawing/surface.h"
+#include "platform/windows/window.h"
 
 // The whole console picture of the game's size (grf/bkgnd8.grf or grf/bkgnd10.grf).
 extern Bitmap backdrop;

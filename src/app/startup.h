@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/windows/display.h"
 
 // Paths derived at start-up.
 extern std::string iniPath;  // the options file, named after the executable

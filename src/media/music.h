@@ -4,8 +4,8 @@
 // The option Music switches all of it.
 #include <string>
 
-#include "platform/music.h"
-#include "platform/window.h"
+#include "platform/sound/music.h"
+#include "platform/windows/window.h"
 
 // Class and title of the hidden music window, and its child id under the main window.
 extern const char* const MUSIC_WINDOW_CLASS;

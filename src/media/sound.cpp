@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/beep.h"
+#include "platform/sound/beep.h"
 #include "support/filebuffer.h"
 #include "support/messages.h"
 #include "support/options.h"

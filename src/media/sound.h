@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/sound/audio.h"
 
 // How many one-shot sounds may sound at once; a further one is dropped.
 constexpr int SOUND_SLOTS = 12;

@@ -1,6 +1,6 @@
 #include "resources/accelerators.h"
 
-#include "platform/keys.h"
+#include "platform/windows/keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The program's dialog templates: 114 New Game, 115 Choose Airport, 134 Custom Skill Level
 // Setup, 117 Schedule, 155 high scores, 133 About, 157 Demo Help. Each dialog's own module
 // runs its template with ui::dialogBox.
-#include "platform/dialog.h"
+#include "platform/controls/dialog.h"
 
 enum : int {
     DIALOG_NEW_GAME = 114,

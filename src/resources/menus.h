@@ -1,6 +1,6 @@
 #pragma once
 // The program's menu resources: 102 File, 113 System, 114 Options, 130 Help, 156 Plane.
-#include "platform/menu.h"
+#include "platform/controls/menu.h"
 
 enum : int {
     MENU_FILE = 102,

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/loop.h"
-#include "platform/display.h"
+#include "platform/windows/display.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "support/globals.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/loop.h"
 #include "app/startup.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 #include "support/options.h"
 
 namespace fs = std::filesystem;

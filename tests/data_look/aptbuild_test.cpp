@@ -6,7 +6,7 @@
 
 #include "build.h"
 #include "description.h"
-#include "platform/image.h"
+#include "platform/drawing/image.h"
 #include "sim/apt_format.h"
 
 using namespace aptbuild;

@@ -13,7 +13,7 @@
 
 #include "build.h"
 #include "description.h"
-#include "platform/image.h"
+#include "platform/drawing/image.h"
 #include "resources/embedded.h"
 #include "sim/airport.h"
 #include "sim/airspace.h"

@@ -12,8 +12,8 @@
 #include "media/music.h"
 #include "media/voice.h"
 #include "media_fixture.h"
-#include "platform/music.h"
-#include "platform/window.h"
+#include "platform/sound/music.h"
+#include "platform/windows/window.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "media/sound.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
+#include "platform/sound/audio.h"
+#include "platform/windows/clock.h"
 #include "support/messages.h"
 #include "support/options.h"
 #include "support/random.h"

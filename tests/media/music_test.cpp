@@ -2,9 +2,9 @@
 
 #include "media/music.h"
 #include "media_fixture.h"
-#include "platform/display.h"
-#include "platform/music.h"
-#include "platform/window.h"
+#include "platform/windows/display.h"
+#include "platform/sound/music.h"
+#include "platform/windows/window.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "media/music.h"
 #include "media/voice.h"
-#include "platform/display.h"
-#include "platform/music.h"
-#include "platform/window.h"
+#include "platform/windows/display.h"
+#include "platform/sound/music.h"
+#include "platform/windows/window.h"
 #include "media_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "media/sound.h"
 #include "media_fixture.h"
-#include "platform/beep.h"
+#include "platform/sound/beep.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pixels.h"
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 
 using namespace plat;
 

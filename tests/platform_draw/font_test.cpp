@@ -4,8 +4,8 @@
 #include <string>
 
 #include "pixels.h"
-#include "platform/draw.h"
-#include "platform/font.h"
+#include "platform/drawing/draw.h"
+#include "platform/drawing/font.h"
 
 using namespace plat;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
 
 using PixelSet = std::set<std::pair<int, int>>;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/region.h"
+#include "platform/drawing/region.h"
 
 using namespace plat;
 

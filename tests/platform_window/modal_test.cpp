@@ -2,8 +2,8 @@
 // answers of Enter, Escape, Tab and clicks, the beep before the box, and its layout.
 #include "wm_fixture.h"
 
-#include "platform/beep.h"
-#include "platform/msgbox.h"
+#include "platform/sound/beep.h"
+#include "platform/controls/msgbox.h"
 
 using namespace wm;
 

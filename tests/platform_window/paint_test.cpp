@@ -2,8 +2,8 @@
 // what a window shows under popups and over its children, and the rectangles marked for upload.
 #include "wm_fixture.h"
 
-#include "platform/draw.h"
-#include "platform/image.h"
+#include "platform/drawing/draw.h"
+#include "platform/drawing/image.h"
 
 using namespace wm;
 

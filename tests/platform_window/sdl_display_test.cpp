@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/draw.h"
-#include "platform/window.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/display.h"
+#include "platform/drawing/draw.h"
+#include "platform/windows/window.h"
 
 using namespace wm;
 

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/display.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/display.h"
 #include "platform/headless/headless.h"
-#include "platform/window.h"
+#include "platform/windows/window.h"
 
 struct Received {
     wm::WindowId window;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
-#include "platform/draw.h"
-#include "platform/window.h"
+#include "platform/windows/display.h"
+#include "platform/drawing/draw.h"
+#include "platform/windows/window.h"
 #include "support/gfx/dib.h"
 #include "support/gfx/window_place.h"
 #include "support/globals.h"

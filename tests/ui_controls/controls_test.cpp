@@ -1,8 +1,8 @@
 // The dialog controls driven by keys and clicks under the headless backend.
 #include <cstdlib>
 
-#include "platform/controls.h"
-#include "platform/image.h"
+#include "platform/controls/controls.h"
+#include "platform/drawing/image.h"
 #include "resources/dialogs.h"
 #include "sampler.h"
 #include "ui_fixture.h"

@@ -1,5 +1,5 @@
 // Popup menus driven by the mouse and the keyboard, the item texts, and accelerators.
-#include "platform/keys.h"
+#include "platform/windows/keys.h"
 #include "resources/accelerators.h"
 #include "resources/menus.h"
 #include "ui_fixture.h"

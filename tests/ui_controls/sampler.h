@@ -1,6 +1,6 @@
 #pragma once
 // A dialog with one of every kind of control, laid out like the game's own dialogs.
-#include "platform/dialog.h"
+#include "platform/controls/dialog.h"
 
 enum SamplerIds {
     S_EASY = 1000,

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/display.h"
+#include "platform/controls/dialog.h"
+#include "platform/windows/display.h"
 #include "platform/headless/headless.h"
-#include "platform/menu.h"
-#include "platform/window.h"
+#include "platform/controls/menu.h"
+#include "platform/windows/window.h"
 
 struct UiFixture : ::testing::Test {
     wm::WindowId owner = 0;

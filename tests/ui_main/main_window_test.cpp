@@ -1,7 +1,7 @@
 // The main window, its menus, accelerators and hot spots, driven by keys and clicks.
 #include "app/layout.h"
 #include "app/screen.h"
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "sim/gametime.h"
 #include "program_fixture.h"
 

@@ -20,11 +20,11 @@
 #include "app/loop.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "platform/display.h"
+#include "platform/windows/display.h"
 #include "platform/headless/headless.h"
-#include "platform/menu.h"
-#include "platform/music.h"
-#include "platform/window.h"
+#include "platform/controls/menu.h"
+#include "platform/sound/music.h"
+#include "platform/windows/window.h"
 #include "support/messages.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/geometry.h"
-#include "platform/surface.h"
+#include "platform/drawing/geometry.h"
+#include "platform/drawing/surface.h"
 
 namespace headless {
 

@@ -8,11 +8,11 @@
 
 #include <cstdio>
 
-#include "platform/backend_ops.h"
-#include "platform/clock.h"
-#include "platform/image.h"
-#include "platform/keys.h"
-#include "platform/window.h"
+#include "platform/windows/backend_ops.h"
+#include "platform/windows/clock.h"
+#include "platform/drawing/image.h"
+#include "platform/windows/keys.h"
+#include "platform/windows/window.h"
 
 namespace headless {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/audio.h"
+#include "platform/sound/audio.h"
 
 namespace plat::device {
 

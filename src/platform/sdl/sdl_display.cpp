@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/backend_ops.h"
-#include "platform/keys.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/windows/backend_ops.h"
+#include "platform/windows/keys.h"
+#include "platform/drawing/text.h"
+#include "platform/windows/window.h"
 
 namespace display::detail {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/draw.h"
+#include "platform/drawing/draw.h"
 #include "resources/embedded.h"
 
 namespace {

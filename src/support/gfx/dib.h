@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/surface.h"
+#include "platform/drawing/surface.h"
 
 // Number of colour-table entries: the colours-used field of a 40-byte header when set,
 // else 2, 16 or 256 for 1, 4 or 8 bits per pixel, else 0.

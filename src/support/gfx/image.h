@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/image.h"
-#include "platform/surface.h"
+#include "platform/drawing/image.h"
+#include "platform/drawing/surface.h"
 
 using RgbImage = plat::RgbImage;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Placing windows on the game screen.
-#include "platform/geometry.h"
-#include "platform/window.h"
+#include "platform/drawing/geometry.h"
+#include "platform/windows/window.h"
 
 // Centres a window on `target` (null: the whole game screen) without changing its size
 // or its place in the stack. A window that does not fit is pushed back to x or y 0,

@@ -1,0 +1,227 @@
+// Painting: invalid regions, the lazy WM_PAINT, drawing surfaces clipped to what a window shows,
+// and the screen picture with its changed rectangles.
+#include <algorithm>
+
+#include "platform/windows/messages_state.h"
+#include "platform/windows/window.h"
+
+namespace wm {
+namespace detail {
+namespace {
+
+// More changed rectangles than this are merged into one: uploading a little extra is cheaper
+// than many small uploads.
+constexpr size_t MAX_DIRTY_RECTS = 16;
+
+Rect unionRect(Rect a, Rect b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool overlapsOrTouches(Rect a, Rect b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+plat::Region clientRegion(const Win& w) { return plat::Region::rect({0, 0, w.rect.width(), w.rect.height()}); }
+
+// Calls f on every shown window, each popup from the bottom of the stack with its children after it.
+template <class F>
+void forEachShown(WindowId id, F& f) {
+    Win* w = find(id);
+    if (!w || !w->visible()) return;
+    f(*w);
+    std::vector<WindowId> kids = w->children;
+    for (WindowId c : kids) forEachShown(c, f);
+}
+
+template <class F>
+void forEachShownWindow(F f) {
+    std::vector<WindowId> ps = state().popups;
+    for (WindowId p : ps) forEachShown(p, f);
+}
+
+}  // namespace
+
+void exposeScreenArea(Rect area) {
+    if (area.empty()) return;
+    plat::Region exposed = plat::Region::rect(area);
+    plat::Region covered;
+    forEachShownWindow([&](Win& w) {
+        plat::Region part = visibleRegion(w.id).intersected(exposed);
+        if (!w.child()) covered = covered.united(plat::Region::rect(screenRectOf(w)));
+        if (part.empty()) return;
+        Point o = screenOrigin(w);
+        w.invalid = w.invalid.united(part.offsetBy(-o.x, -o.y));
+        w.erase = true;
+    });
+    // Where no window lies any more the screen goes black.
+    Surface& scr = state().screen;
+    plat::Region bare = exposed.subtracted(covered).intersected(plat::Region::rect(scr.bounds()));
+    bare.forEachSpan([&](int y, plat::Span s) { std::fill(scr.row(y) + s.left, scr.row(y) + s.right, 0); });
+    if (!bare.empty()) markScreenDirty(bare.bounds());
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+plat::Region visibleRegion(WindowId id, bool clipChildren) {
+    Win* w = find(id);
+    if (!w || !isWindowVisible(id)) return {};
+    State& s = state();
+    Rect area = screenRectOf(*w);
+    if (!s.screen.pixels.empty()) area = intersect(area, s.screen.bounds());
+    plat::Region r = plat::Region::rect(area);
+    for (Win* cur = w; cur && !r.empty();) {
+        Win* parent = cur->child() ? find(cur->parent) : nullptr;
+        const std::vector<WindowId>& stack = parent ? parent->children : s.popups;
+        auto at = std::find(stack.begin(), stack.end(), cur->id);
+        for (auto it = at == stack.end() ? at : at + 1; it != stack.end(); ++it) {
+            Win* above = find(*it);
+            if (above && above->visible()) r = r.subtracted(plat::Region::rect(screenRectOf(*above)));
+        }
+        if (!parent) break;
+        r = r.intersected(plat::Region::rect(screenRectOf(*parent)));
+        cur = parent;
+    }
+    if (clipChildren) {
+        for (WindowId c : w->children) {
+            Win* cw = find(c);
+            if (cw && cw->visible()) r = r.subtracted(plat::Region::rect(screenRectOf(*cw)));
+        }
+    }
+    return r;
+}
+
+void invalidateRegion(WindowId id, const plat::Region& r, bool erase) {
+    Win* w = find(id);
+    if (!w) return;
+    plat::Region part = r.intersected(clientRegion(*w));
+    if (part.empty()) return;
+    w->invalid = w->invalid.united(part);
+    w->erase = w->erase || erase;
+}
+
+void invalidateRect(WindowId id, const Rect* r, bool erase) {
+    Win* w = find(id);
+    if (!w) return;
+    invalidateRegion(id, r ? plat::Region::rect(*r) : clientRegion(*w), erase);
+}
+
+void validateRect(WindowId id, const Rect* r) {
+    Win* w = find(id);
+    if (!w) return;
+    if (!r) {
+        w->invalid = {};
+        w->erase = false;
+        return;
+    }
+    w->invalid = w->invalid.subtracted(plat::Region::rect(*r));
+    if (w->invalid.empty()) w->erase = false;
+}
+
+plat::Region invalidRegion(WindowId id) {
+    Win* w = find(id);
+    return w ? w->invalid : plat::Region{};
+}
+
+namespace detail {
+// The first shown window, in painting order, that waits for WM_PAINT.
+WindowId paintCandidate() {
+    WindowId found = 0;
+    auto look = [&](Win& w) {
+        if (!found && !w.invalid.empty()) found = w.id;
+    };
+    forEachShownWindow(look);
+    return found;
+}
+}  // namespace detail
+
+bool paintPending() { return paintCandidate() != 0; }
+
+void updateWindow(WindowId id) {
+    Win* w = find(id);
+    if (!w || !isWindowVisible(id)) return;
+    if (!w->invalid.empty()) callProc(id, WM_PAINT, 0, 0);
+    w = find(id);
+    if (!w) return;
+    std::vector<WindowId> kids = w->children;
+    for (WindowId c : kids) updateWindow(c);
+}
+
+plat::DrawContext beginPaint(WindowId id, Rect* paintRect) {
+    State& s = state();
+    Win* w = find(id);
+    if (w && w->erase) {
+        w->erase = false;
+        callProc(id, WM_ERASEBKGND, 0, 0);
+        w = find(id);
+    }
+    if (!w) {
+        if (paintRect) *paintRect = {};
+        return plat::DrawContext(s.screen, {0, 0}, plat::Region{});
+    }
+    Point o = screenOrigin(*w);
+    plat::Region clip = visibleRegion(id).intersected(w->invalid.offsetBy(o.x, o.y));
+    w->invalid = {};
+    if (paintRect) *paintRect = clip.empty() ? Rect{} : clip.bounds().offset(-o.x, -o.y);
+    if (!clip.empty()) markScreenDirty(clip.bounds());
+    return plat::DrawContext(s.screen, o, clip);
+}
+
+void endPaint(WindowId) {
+    // The paint's area was marked for upload when it began; nothing is held between the two.
+}
+
+plat::DrawContext windowDC(WindowId id) {
+    State& s = state();
+    Win* w = find(id);
+    if (!w) return plat::DrawContext(s.screen, {0, 0}, plat::Region{});
+    plat::Region clip = visibleRegion(id);
+    if (!clip.empty()) markScreenDirty(clip.bounds());
+    return plat::DrawContext(s.screen, screenOrigin(*w), clip);
+}
+
+Surface& screen() { return state().screen; }
+
+void initScreen(int width, int height) {
+    State& s = state();
+    s.screen = Surface(width, height, 0);
+    s.dirty.clear();
+    markScreenDirty(s.screen.bounds());
+    for (WindowId p : s.popups) invalidateTree(p);
+}
+
+void markScreenDirty(Rect r) {
+    State& s = state();
+    r = intersect(r, s.screen.bounds());
+    if (r.empty()) return;
+    // Fold in every rectangle it meets, until it meets none.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < s.dirty.size(); ++i) {
+            if (overlapsOrTouches(s.dirty[i], r)) {
+                r = unionRect(r, s.dirty[i]);
+                s.dirty.erase(s.dirty.begin() + long(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    s.dirty.push_back(r);
+    if (s.dirty.size() > MAX_DIRTY_RECTS) {
+        Rect all = s.dirty.front();
+        for (const Rect& d : s.dirty) all = unionRect(all, d);
+        s.dirty.assign(1, all);
+    }
+}
+
+std::vector<Rect> takeDirtyRects() {
+    std::vector<Rect> out;
+    out.swap(state().dirty);
+    return out;
+}
+
+bool screenDirty() { return !state().dirty.empty(); }
+
+}  // namespace wm
