@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "app/game.h"
+#include "displays/clock.h"
+#include "displays/lamps.h"
+#include "displays/ticker.h"
 #include "media/sound.h"
 #include "media/voice.h"
 #include "platform/windows/clock.h"
@@ -16,15 +19,15 @@ Bitmap airportPicture;
 
 namespace outward {
 
-bool postTicker(const std::string&, int) { return false; }
+bool postTicker(const std::string& text, int kind) { return ::postTicker(text, kind); }
 
 void playPhrase(const std::string& phrase, int voice, int speakerTag, bool noise) {
     ::playPhrase(phrase.c_str(), voice, speakerTag, noise);
 }
 
-bool lampIsOn(int) { return false; }
+bool lampIsOn(int lamp) { return ::lampIsOn(lamp); }
 
-void setLamp(int) {}
+void setLamp(int state) { ::setLamp(state); }
 
 void radarSelect(uint32_t packedPoint) {
     wm::WindowId radar = mainWindow ? wm::childById(mainWindow, ID_RADAR) : 0;
@@ -62,8 +65,8 @@ int voiceCount() { return ::voiceCount; }
 
 uint32_t clockMs() { return plat::clockMs(); }
 
-void clockSkipped() {}
+void clockSkipped() { clockAfterSkip(); }
 
-void clockReset() {}
+void clockReset() { clockAfterReset(); }
 
 }  // namespace outward

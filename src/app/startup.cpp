@@ -10,6 +10,9 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/screen.h"
+#include "displays/clock.h"
+#include "displays/lamps.h"
+#include "displays/ticker.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "platform/windows/clock.h"
@@ -77,6 +80,10 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The displays put their own idle tasks in place as they are made; the simulation's
     // is there from the start (it does nothing while no shift runs).
     setIdleTask(IDLE_SIMULATION, simulationTask);
+    // The screen's child displays, in the order the set-up makes them.
+    registerTicker();
+    registerClockAndScope();
+    registerLamps();
 
     // "/NOSPLASH" builds the screen at once. The opening show itself is not part of the
     // game yet, so for now every start builds it at once; `skipSplash` is what the show

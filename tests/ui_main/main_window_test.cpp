@@ -2,6 +2,7 @@
 #include "app/layout.h"
 #include "app/screen.h"
 #include "platform/controls/controls.h"
+#include "platform/windows/clock.h"
 #include "sim/gametime.h"
 #include "program_fixture.h"
 
@@ -453,6 +454,7 @@ TEST_F(MainWindowTest, EndGameAndTheFinalScoreEndTheShiftStepByStep) {
     steps = {[] {
                  running = 1;
                  gameTime = 7;
+                 lastTickTime = int(plat::clockMs());  // the clock task ticks no second before the check
                  headless::pressKey(wm::VK_SPACE, ' ');  // on to the next 15-second step
              },
              [&] {
