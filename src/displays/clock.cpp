@@ -156,6 +156,7 @@ bool createClockAndScope(wm::WindowId main) {
     copy.bitBlt(0, 0, SCOPE_SIZE, SCOPE_SIZE, backdrop, SCOPE_ON_BACKDROP.left, SCOPE_ON_BACKDROP.top);
     scopeRegion = plat::Region::ellipse({4, 4, 28, 28});
     scopeDots[0] = {-1, -1, 0};
+    lastSweepTime = -81;
     setIdleTask(IDLE_CLOCK, clockTask, clockDue);
     return true;
 }

@@ -100,6 +100,7 @@ bool createLamps(wm::WindowId main) {
     }
     lampRegion = plat::Region::ellipse({1, 1, 27, 27});
     blinkPhase = false;
+    lastBlinkTime = 0;
     const Layout& layout = screenLayout();
     for (Lamp& lamp : lamps) {
         lamp.dark = loadBitmapResource(lamp.darkPicture).value_or(Bitmap());
