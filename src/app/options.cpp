@@ -42,8 +42,13 @@ void resetOptions() {
 }
 
 void readOptions(const std::string& iniPath) {
-    for (const IntOption& o : readOrder) *o.value = readProfileInt(iniPath, "Options", o.key, o.fallback);
-    CustomBonus = readProfileInt(iniPath, "Options", "CustomBonus", bonusFor(CustomPlanes, CustomSched));
+    // The file is gone through once for all the keys.
+    std::vector<std::string> keys;
+    for (const IntOption& o : readOrder) keys.emplace_back(o.key);
+    keys.emplace_back("CustomBonus");
+    const ProfileSection options = readProfileSection(iniPath, "Options", keys);
+    for (const IntOption& o : readOrder) *o.value = options.intValue(o.key, o.fallback);
+    CustomBonus = options.intValue("CustomBonus", bonusFor(CustomPlanes, CustomSched));
 }
 
 bool writeOptions(const std::string& iniPath) {

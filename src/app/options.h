@@ -5,7 +5,7 @@
 // Puts every option back to its default (CustomBonus from CustomPlanes and CustomSched).
 void resetOptions();
 
-// Reads the 18 [Options] keys into their globals, in the file's order; a missing file
+// Reads the 18 [Options] keys into their globals in one pass over the file; a missing file
 // or key gives the default. Called once at start-up, before the resolution is chosen.
 void readOptions(const std::string& iniPath);
 

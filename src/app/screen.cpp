@@ -44,7 +44,12 @@ void setupScreen(wm::WindowId main) {
     const char* picture = screenWidth == 1024 ? "grf/bkgnd10.grf" : "grf/bkgnd8.grf";
     slotCount = screenWidth == 1024 ? 14 : 10;
     RgbImage image;
-    if (readImageFile(image, dataPath(picture), 2) != 0 || imageToBitmap(image, backdrop) != 0) {
+    // Every child copies its background from the backdrop at its own place, so a picture of
+    // any other size than the screen would leave them drawing outside it.
+    const bool fits = readImageFile(image, dataPath(picture), 2) == 0 && image.width == screenWidth &&
+                      image.height == screenHeight;
+    if (!fits || imageToBitmap(image, backdrop) != 0) {
+        freeImage(image);
         showNumberedMessageWith(1, MB_OK | MB_ICONERROR, {dataPath(picture)});
         wm::destroyWindow(main);
         return;

@@ -39,7 +39,7 @@ void forgetAirport(Airspace& as) {
 
 int cellPixels() { return screenWidth == 1024 ? CELL_PIXELS_1024 : CELL_PIXELS_800; }
 
-AptProblem checkAirportImage(const uint8_t* bytes, size_t size) {
+AptProblem checkAirportImage(const uint8_t* bytes, size_t size, int cell) {
     if (bytes == nullptr || size < sizeof(AptHeader)) return AptProblem::TooShort;
     AptHeader h;
     std::memcpy(&h, bytes, sizeof h);
@@ -56,6 +56,13 @@ AptProblem checkAirportImage(const uint8_t* bytes, size_t size) {
         std::memcpy(&o, bytes + h.objectsOffset + size_t(i) * sizeof o, sizeof o);
         if (!terminatedWithin(o.name, sizeof o.name) || !terminatedWithin(o.longName, sizeof o.longName))
             return AptProblem::BadObjectName;
+        // A runway off the compass points is never lined up with, and an object outside
+        // the octagon can never be reached: the shift could not end.
+        if (o.isRunway && (o.heading % 45 != 0 || o.heading >= 360)) return AptProblem::BadHeading;
+        const int gx = cell > 0 ? o.pixelX / cell : GRID_CELLS;
+        const int gy = cell > 0 ? o.pixelY / cell : GRID_CELLS;
+        if (gx >= GRID_CELLS || gy >= GRID_CELLS) return AptProblem::OffTheGrid;
+        if (inCutCorner(gx, gy)) return AptProblem::InCutCorner;
         if (o.isVor) ++vors;
         if (o.isRunway) ++runways;
     }

@@ -41,6 +41,9 @@ enum class AptProblem {
     ObjectsOutside,  // object table runs past the end of the file
     PictureOutside,  // picture runs past the end of the file
     BadObjectName,   // an object's name or long name not terminated inside its field
+    BadHeading,      // a runway heading that is not one of the eight compass points
+    OffTheGrid,      // an object outside the 49 x 49 cells
+    InCutCorner,     // an object in a cut-off corner, outside the octagon
     NoVor,
     NoRunway,
     TooManyVors,
@@ -48,8 +51,10 @@ enum class AptProblem {
 };
 
 // Checks a whole airport file in memory, completeness marks first, then that every
-// table, name and the picture lie inside it. Used by loadAirport and the catalogue.
-AptProblem checkAirportImage(const uint8_t* bytes, size_t size);
+// table, name and the picture lie inside it, and that every object stands inside the
+// airspace (at `cell` radar pixels per grid cell) with a runway heading planes can fly.
+// Used by loadAirport and the catalogue.
+AptProblem checkAirportImage(const uint8_t* bytes, size_t size, int cell = cellPixels());
 
 // The catalogue's first look at a file: the header's magic and screen width.
 bool catalogueAccepts(const uint8_t* header, size_t size, int width);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -123,6 +127,163 @@ TEST_F(OptionsTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(writeOptions(path));
     EXPECT_EQ(read(), "[Options]\nMusic=0\n");
     std::filesystem::remove(path + ".new");
+}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A folder of its own for files around the options file, removed with the test.
+struct OptionsFolderTest : OptionsTest {
+    fs::path dir;
+    void SetUp() override {
+        OptionsTest::SetUp();
+        dir = fs::path(path).replace_extension(".d");
+        fs::remove_all(dir);
+        fs::create_directories(dir / "real");
+        path = (dir / "quorvan.ini").string();
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        OptionsTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(OptionsFolderTest, WritingThroughASymlinkReplacesItsTargetAndKeepsTheLink) {
+    const fs::path target = dir / "real" / "quorvan.ini";
+    std::ofstream(target) << "[Options]\nMusic=1\n";
+    fs::create_symlink("real/quorvan.ini", path);  // relative, as a packager would make it
+    Music = 0;
+    ASSERT_TRUE(writeOptions(path));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), "real/quorvan.ini");
+    EXPECT_NE(contentOf(target).find("Music=0\n"), std::string::npos) << contentOf(target);
+    EXPECT_FALSE(fs::exists(dir / "quorvan.ini.new"));
+    EXPECT_FALSE(fs::exists(dir / "real" / "quorvan.ini.new"));
+
+    // A link to a file not made yet makes the file and keeps the link.
+    fs::remove(path);
+    fs::remove(target);
+    fs::create_symlink(target, path);
+    ASSERT_TRUE(writeOptions(path));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_NE(contentOf(target).find("Music=0\n"), std::string::npos);
+}
+
+TEST_F(OptionsFolderTest, TheFileKeepsItsModeAndAReadOnlyOneIsAFailedWrite) {
+    for (mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0444)}) {
+        write("[Options]\nMusic=1\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        Music = 0;
+        const bool written = writeOptions(path);
+        EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+        const bool mayWrite = (mode & 0200) || ::geteuid() == 0;  // root may write any file
+        EXPECT_EQ(written, mayWrite) << std::oct << mode;
+        EXPECT_EQ(read().find("Music=0") != std::string::npos, mayWrite) << read();
+        EXPECT_FALSE(fs::exists(path + ".new"));
+        fs::remove(path);
+    }
+}
+
+TEST_F(OptionsFolderTest, AStaleNewFileFromAKilledGameIsReplaced) {
+    const fs::path victim = dir / "real" / "victim";
+    std::ofstream(victim) << "keep me";
+    struct Stale {
+        const char* what;
+        void (*make)(const std::string& stale, const fs::path& victim);
+    };
+    const Stale cases[] = {
+        {"half-written file", [](const std::string& s, const fs::path&) { std::ofstream(s) << "[Opt"; }},
+        {"read-only file",
+         [](const std::string& s, const fs::path&) {
+             std::ofstream(s) << "x";
+             ::chmod(s.c_str(), 0444);
+         }},
+        {"link to another file", [](const std::string& s, const fs::path& v) { fs::create_symlink(v, s); }},
+    };
+    for (const Stale& c : cases) {
+        write("[Options]\nMusic=1\n");
+        c.make(path + ".new", victim);
+        Music = 0;
+        EXPECT_TRUE(writeOptions(path)) << c.what;
+        EXPECT_NE(read().find("Music=0\n"), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".new"))) << c.what;
+        EXPECT_EQ(contentOf(victim), "keep me") << c.what;
+    }
+}
+
+TEST_F(OptionsFolderTest, AFileSizeLimitIsAFailedWriteNotTheEndOfTheGame) {
+    std::string text = "[Notes]\n";
+    for (int i = 0; i < 400; ++i) text += "Note" + std::to_string(i) + "=kept as it was\n";
+    write(text);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Smaller than the file: the new copy cannot be finished.
+        const rlimit limit{2048, 2048};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Music = 0;
+        ::_exit(writeOptions(path) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
+    EXPECT_EQ(read(), text);
+    EXPECT_FALSE(fs::exists(path + ".new"));
+}
+
+TEST_F(OptionsTest, ValuesOutsideTheIntRangeClamp) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {"99999999999", INT_MAX},  {"-99999999999", INT_MIN}, {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},   {"-2147483648", INT_MIN},  {"-2147483649", INT_MIN},
+        {"+12", 12},               {"-0", 0},                 {"0000000000000000000042", 42},
+        {"99999999999999999999999999999999x", INT_MAX},       {"-", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(profileInt(c.text), c.value) << c.text;
+        write(std::string("[Options]\nCustomSched=") + c.text + "\n");
+        readOptions(path);
+        EXPECT_EQ(CustomSched, c.value) << c.text;
+    }
+}
+
+TEST_F(OptionsTest, LongLinesAndManyLinesAcrossReadsAreReadAndKeptByteForByte) {
+    // A line longer than any of ours, then short lines crossing many reads, then ours.
+    std::string head = "[Other]\n" + std::string(200000, 'x') + "\r\n";
+    for (int i = 0; i < 30000; ++i) head += "k" + std::to_string(i) + "=v\n";
+    write(head + "[Options]\r\nMusic=0\r\nCustomPlanes=40\n");
+    readOptions(path);
+    EXPECT_EQ(Music, 0);
+    EXPECT_EQ(CustomPlanes, 40);
+    Voice = 0;
+    ASSERT_TRUE(writeOptions(path));
+    const std::string text = read();
+    EXPECT_EQ(text.compare(0, head.size(), head), 0);
+    EXPECT_NE(text.find("[Options]\nMusic=0\n"), std::string::npos);
+    EXPECT_NE(text.find("Voice=0\n"), std::string::npos);
+    resetOptions();
+    readOptions(path);
+    EXPECT_EQ(Voice, 0);
+    EXPECT_EQ(CustomPlanes, 40);
 }
 
 TEST(NameNormalisation, LowerCaseWithAFirstCapital) {

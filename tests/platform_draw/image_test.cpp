@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -176,4 +177,191 @@ TEST(Image, BadInputGivesAnErrorAndAnEmptyImage) {
     EXPECT_EQ(imageToSurface(RgbImage{}, out), IMAGE_ERR_EMPTY);
     EXPECT_EQ(savePng(pattern(2, 2), "/no/such/folder/x.png"), IMAGE_ERR_WRITE);
     EXPECT_STRNE(imageErrorText(IMAGE_ERR_DECODE), imageErrorText(IMAGE_OK));
+}
+
+namespace {
+
+void setBe16(std::vector<uint8_t>& v, size_t at, unsigned x) { v[at] = uint8_t(x >> 8), v[at + 1] = uint8_t(x); }
+void setBe32(std::vector<uint8_t>& v, size_t at, uint32_t x) { setBe16(v, at, x >> 16), setBe16(v, at + 2, x & 0xFFFF); }
+void setLe16(std::vector<uint8_t>& v, size_t at, unsigned x) { v[at] = uint8_t(x), v[at + 1] = uint8_t(x >> 8); }
+void setLe32(std::vector<uint8_t>& v, size_t at, uint32_t x) { setLe16(v, at, x & 0xFFFF), setLe16(v, at + 2, x >> 16); }
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// The PNG with its IHDR size changed and its checksum made good again, so that only the
+// claimed size is wrong and a trusting decoder would set out to hold the whole picture.
+std::vector<uint8_t> pngClaiming(std::vector<uint8_t> png, uint32_t w, uint32_t h) {
+    setBe32(png, 16, w);
+    setBe32(png, 20, h);
+    setBe32(png, 29, crc32(png.data() + 12, 17));
+    return png;
+}
+
+// The JPEG with its frame header claiming another size.
+std::vector<uint8_t> jpegClaiming(std::vector<uint8_t> jpg, unsigned w, unsigned h) {
+    for (size_t i = 2; i + 9 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
+            setBe16(jpg, i + 5, h);
+            setBe16(jpg, i + 7, w);
+            return jpg;
+        }
+    ADD_FAILURE() << "no baseline frame header";
+    return jpg;
+}
+
+// The BMP's info header rewritten with a signed width and height.
+std::vector<uint8_t> bmpClaiming(std::vector<uint8_t> bmp, int32_t w, int32_t h) {
+    setLe32(bmp, 18, uint32_t(w));
+    setLe32(bmp, 22, uint32_t(h));
+    return bmp;
+}
+
+// The PCX's window set to (0, 0) .. (w - 1, h - 1).
+std::vector<uint8_t> pcxClaiming(std::vector<uint8_t> pcx, unsigned w, unsigned h) {
+    setLe16(pcx, 8, w - 1);
+    setLe16(pcx, 10, h - 1);
+    return pcx;
+}
+
+// The old 12-byte core header in place of the 40-byte one: 16-bit sizes.
+std::vector<uint8_t> coreBmp(const Surface& s) {
+    std::vector<uint8_t> info = makeBmp(s);
+    std::vector<uint8_t> v(info.begin(), info.begin() + 14);
+    put32(v, 12);
+    put16(v, unsigned(s.width));
+    put16(v, unsigned(s.height));
+    put16(v, 1);
+    put16(v, 24);
+    v.insert(v.end(), info.begin() + 54, info.end());
+    setLe32(v, 10, 26);
+    return v;
+}
+
+// Peak resident memory since the last reset, in KB; -1 where the system keeps none.
+long peakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+bool resetPeak() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return bool(refs);
+}
+
+}  // namespace
+
+TEST(ImageHeader, SizeIsReadFromEveryFormatsHeader) {
+    const Surface s = pattern(37, 23);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        int type;
+        uint32_t w, h;
+    };
+    const Case cases[] = {
+        {"png", encodePng(s), IMAGE_PNG, 37, 23},
+        {"jpeg", encodeJpeg(s), IMAGE_JPEG, 37, 23},
+        {"bmp", makeBmp(s), IMAGE_BMP, 37, 23},
+        {"bmp stored top row first", bmpClaiming(makeBmp(s), 37, -23), IMAGE_BMP, 37, 23},
+        {"bmp core header", coreBmp(s), IMAGE_BMP, 37, 23},
+        {"pcx", makePcx(s), IMAGE_PCX, 37, 23},
+        {"png claiming 60000 x 60000", pngClaiming(encodePng(s), 60000, 60000), IMAGE_PNG, 60000, 60000},
+        {"jpeg claiming 30000 x 30000", jpegClaiming(encodeJpeg(s), 30000, 30000), IMAGE_JPEG, 30000, 30000},
+    };
+    for (const Case& c : cases) {
+        uint32_t w = 1, h = 1;
+        EXPECT_TRUE(readImageSize(c.data.data(), c.data.size(), c.type, w, h)) << c.what;
+        EXPECT_EQ(w, c.w) << c.what;
+        EXPECT_EQ(h, c.h) << c.what;
+        EXPECT_EQ(sniffImageType(c.data.data(), c.data.size()), c.type) << c.what;
+    }
+    // The core-header BMP decodes too: the header reader and the decoder agree on it.
+    Surface core;
+    ASSERT_EQ(loadSurfaceMemory(coreBmp(s).data(), coreBmp(s).size(), core, IMAGE_BMP), IMAGE_OK);
+    EXPECT_EQ(core.pixels, s.pixels);
+
+    const std::vector<uint8_t> png = encodePng(s), jpg = encodeJpeg(s);
+    uint32_t w = 0, h = 0;
+    EXPECT_FALSE(readImageSize(png.data(), 20, IMAGE_PNG, w, h)) << "cut inside IHDR";
+    EXPECT_FALSE(readImageSize(jpg.data(), 6, IMAGE_JPEG, w, h)) << "cut before the frame header";
+    EXPECT_FALSE(readImageSize(png.data(), png.size(), IMAGE_JPEG, w, h));
+    EXPECT_EQ(sniffImageType("GIF89a", 6), IMAGE_ANY);
+}
+
+TEST(ImageHeader, PicturesLargerThanAnyScreenAreRefusedBeforeDecoding) {
+    const Surface s = pattern(40, 40);
+    const std::vector<uint8_t> png = encodePng(s), jpg = encodeJpeg(s), bmp = makeBmp(s), pcx = makePcx(s);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        int type;
+        int want;
+    };
+    // At the limit the header passes and the short data fails in the decoder; one more is
+    // refused outright.
+    const Case cases[] = {
+        {"png 60000 x 60000", pngClaiming(png, 60000, 60000), IMAGE_PNG, IMAGE_ERR_TOO_LARGE},
+        {"png 60000 x 60000 as any", pngClaiming(png, 60000, 60000), IMAGE_ANY, IMAGE_ERR_TOO_LARGE},
+        {"png 2049 wide", pngClaiming(png, 2049, 40), IMAGE_PNG, IMAGE_ERR_TOO_LARGE},
+        {"png 2048 x 2048", pngClaiming(png, 2048, 2048), IMAGE_PNG, IMAGE_ERR_DECODE},
+        {"png 0 high", pngClaiming(png, 40, 0), IMAGE_PNG, IMAGE_ERR_DECODE},
+        {"png 4 billion wide", pngClaiming(png, 0xFFFFFFFFu, 1), IMAGE_PNG, IMAGE_ERR_TOO_LARGE},
+        {"jpeg 30000 x 30000", jpegClaiming(jpg, 30000, 30000), IMAGE_JPEG, IMAGE_ERR_TOO_LARGE},
+        {"jpeg 2049 high", jpegClaiming(jpg, 40, 2049), IMAGE_JPEG, IMAGE_ERR_TOO_LARGE},
+        {"jpeg 0 wide", jpegClaiming(jpg, 0, 40), IMAGE_JPEG, IMAGE_ERR_DECODE},
+        {"bmp 60000 x 60000", bmpClaiming(bmp, 60000, 60000), IMAGE_BMP, IMAGE_ERR_TOO_LARGE},
+        {"bmp top-down 60000 high", bmpClaiming(bmp, 40, -60000), IMAGE_BMP, IMAGE_ERR_TOO_LARGE},
+        {"bmp negative width", bmpClaiming(bmp, -40, 40), IMAGE_BMP, IMAGE_ERR_DECODE},
+        {"bmp lowest height", bmpClaiming(bmp, 40, INT32_MIN), IMAGE_BMP, IMAGE_ERR_DECODE},
+        {"pcx 60000 x 60000", pcxClaiming(pcx, 60000, 60000), IMAGE_PCX, IMAGE_ERR_TOO_LARGE},
+        {"pcx 2049 wide", pcxClaiming(pcx, 2049, 40), IMAGE_PCX, IMAGE_ERR_TOO_LARGE},
+    };
+    for (const Case& c : cases) {
+        RgbImage img;
+        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
+        EXPECT_TRUE(img.empty()) << c.what;
+    }
+
+    std::vector<uint8_t> wideRows = pcx;
+    setLe16(wideRows, 66, 40000);  // bytes per line far past any row of ours
+    RgbImage img;
+    EXPECT_EQ(decodeImageMemory(wideRows.data(), wideRows.size(), IMAGE_PCX, img), IMAGE_ERR_TOO_LARGE);
+    EXPECT_EQ(imageErrorText(IMAGE_ERR_TOO_LARGE), std::string("the picture is too large"));
+}
+
+TEST(ImageHeader, RefusingAHugeClaimTakesNoMemoryForItsPixels) {
+    const std::vector<uint8_t> png = pngClaiming(encodePng(pattern(64, 64)), 60000, 60000);
+    const std::vector<uint8_t> jpg = jpegClaiming(encodeJpeg(quadrants(64, 64)), 30000, 30000);
+    if (!resetPeak() || peakKb() < 0) GTEST_SKIP() << "this system keeps no resettable peak memory";
+    const long before = peakKb();
+    RgbImage img;
+    EXPECT_EQ(decodeImageMemory(png.data(), png.size(), IMAGE_PNG, img), IMAGE_ERR_TOO_LARGE);
+    EXPECT_EQ(decodeImageMemory(jpg.data(), jpg.size(), IMAGE_JPEG, img), IMAGE_ERR_TOO_LARGE);
+    // A trusting decoder would hold gigabytes (or a large share of them, row by row).
+    EXPECT_LT(peakKb() - before, 16 * 1024);
+}
+
+TEST(ImageFile, AFileLargerThanAnyPictureIsNotRead) {
+    const std::string path = tempPath("huge-picture.png");
+    {
+        std::vector<uint8_t> png = encodePng(pattern(8, 8));
+        std::ofstream f(path, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    std::filesystem::resize_file(path, IMAGE_MAX_BYTES + 1);
+    RgbImage img;
+    EXPECT_EQ(decodeImageFile(path, IMAGE_PNG, img), IMAGE_ERR_TOO_LARGE);
+    std::filesystem::remove(path);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,11 @@ TEST(GridTest, MiddleRowAndColumnBelongToQuadrantThree) {
 
 TEST_F(AirportTest, LoadPlacesObjectsOnTheGridAndKeepsTheHeader) {
     auto objects = standardObjects();
-    MapObject corner = vorAt("CNR", 0, 0);
-    corner.pixelX = 538;
-    corner.pixelY = 0;
-    objects.push_back(corner);
+    // The last pixel column of the radar is still the grid's last column.
+    MapObject edge = vorAt("EDG", 0, 0);
+    edge.pixelX = 538;
+    edge.pixelY = 270;
+    objects.push_back(edge);
     auto image = airportImage(objects, 800, "Lakeside", 300);
     AptHeader h = headerOf(image);
     h.selectedColour = 0x123456;
@@ -77,7 +79,7 @@ TEST_F(AirportTest, LoadPlacesObjectsOnTheGridAndKeepsTheHeader) {
     EXPECT_EQ(as.selectedColour, 0x123456u);
     EXPECT_EQ(as.planeColour, 0x0000FFu);
     EXPECT_EQ(as.objects[4].gridX, 48);
-    EXPECT_EQ(as.objects[4].gridY, 0);
+    EXPECT_EQ(as.objects[4].gridY, 24);
     EXPECT_EQ(as.objects[1].gridX, 45);
     EXPECT_EQ(as.objects[1].gridY, 24);
     ASSERT_EQ(recorder.pictureSizes.size(), 1u);
@@ -98,10 +100,11 @@ TEST_F(AirportTest, CellSizeFollowsTheScreenWidth) {
     screenWidth = 1024;
     MapObject o = vorAt("BIG", 0, 0);
     o.pixelX = 685;
-    o.pixelY = 27;
-    ASSERT_TRUE(loadImage(as, airportImage({o, runwayAt("01", 10, 10, 0)}, 1024)));
+    o.pixelY = 349;
+    ASSERT_TRUE(loadImage(as, airportImage({o, runwayAt("01", 20, 20, 0)}, 1024)));
     EXPECT_EQ(as.objects[0].gridX, 48);
-    EXPECT_EQ(as.objects[0].gridY, 1);
+    EXPECT_EQ(as.objects[0].gridY, 24);
+    EXPECT_EQ(as.objects[1].gridX, (20 * 11 + 5) / 14);
 }
 
 int reversalsOver(Airspace& as, const std::vector<uint8_t>& image, int loads, int from, int to) {
@@ -147,6 +150,15 @@ void editHeader(std::vector<uint8_t>& image, void (*edit)(AptHeader&)) {
     putHeader(image, h);
 }
 
+// Changes map object `index` of the image in place (standardObjects: 2 and 3 are runways).
+void editObject(std::vector<uint8_t>& image, int index, const std::function<void(MapObject&)>& edit) {
+    MapObject o;
+    uint8_t* at = image.data() + sizeof(AptHeader) + size_t(index) * sizeof o;
+    std::memcpy(&o, at, sizeof o);
+    edit(o);
+    std::memcpy(at, &o, sizeof o);
+}
+
 const BrokenCase brokenCases[] = {
     {"complete1 missing", [](auto& i) { editHeader(i, [](AptHeader& h) { h.complete1 = 0; }); }},
     {"complete2 missing", [](auto& i) { editHeader(i, [](AptHeader& h) { h.complete2 = 0; }); }},
@@ -160,7 +172,31 @@ const BrokenCase brokenCases[] = {
     {"object name unterminated", [](auto& i) { std::memset(i.data() + sizeof(AptHeader), 'N', 4); }},
     {"long name unterminated", [](auto& i) { std::memset(i.data() + sizeof(AptHeader) + 4, 'L', 20); }},
     {"shorter than a header", [](auto& i) { i.resize(40); }},
+    {"runway heading 30", [](auto& i) { editObject(i, 2, [](MapObject& o) { o.heading = 30; }); }},
+    {"runway heading 360", [](auto& i) { editObject(i, 3, [](MapObject& o) { o.heading = 360; }); }},
+    {"runway heading 65535", [](auto& i) { editObject(i, 2, [](MapObject& o) { o.heading = 0xFFFF; }); }},
+    {"vor one pixel east of the grid", [](auto& i) { editObject(i, 1, [](MapObject& o) { o.pixelX = 539; }); }},
+    {"runway one pixel south of the grid", [](auto& i) { editObject(i, 2, [](MapObject& o) { o.pixelY = 539; }); }},
+    {"vor far outside", [](auto& i) { editObject(i, 0, [](MapObject& o) { o.pixelX = o.pixelY = 0xFFFF; }); }},
+    {"vor in the top-left cut corner", [](auto& i) { editObject(i, 0, [](MapObject& o) { o.pixelX = o.pixelY = 5; }); }},
+    {"runway in the bottom-right cut corner",
+     [](auto& i) { editObject(i, 3, [](MapObject& o) { o.pixelX = o.pixelY = 48 * 11 + 5; }); }},
+    // Cell (0, 14): the last cell of the top-left cut along the west edge.
+    {"vor at the edge of a cut corner",
+     [](auto& i) { editObject(i, 0, [](MapObject& o) { o.pixelX = 5, o.pixelY = 14 * 11 + 5; }); }},
 };
+
+TEST_F(AirportTest, ObjectsJustInsideTheOctagonAndEveryCompassHeadingLoad) {
+    for (int heading = 0; heading < 360; heading += 45) {
+        auto image = airportImage(standardObjects());
+        editObject(image, 2, [heading](MapObject& o) { o.heading = uint16_t(heading); });
+        // Cell (0, 15), the first outside the top-left cut, and cell (48, 24) on the east edge.
+        editObject(image, 0, [](MapObject& o) { o.pixelX = 5, o.pixelY = 15 * 11 + 5; });
+        editObject(image, 1, [](MapObject& o) { o.pixelX = 538, o.pixelY = 24 * 11 + 5; });
+        EXPECT_TRUE(loadImage(as, image)) << heading;
+    }
+    EXPECT_TRUE(shown.empty());
+}
 
 TEST_F(AirportTest, BrokenFilesAreRefusedWithMessage42) {
     for (const BrokenCase& c : brokenCases) {
@@ -236,6 +272,12 @@ TEST_F(CatalogueTest, ListsPlayableFilesOfThisWidthSortedByName) {
     editHeader(outside, [](AptHeader& h) { h.pictureSize = 1u << 30; });
     put("outside.apt", outside);
     put("novor.apt", airportImage({runwayAt("R", 20, 20, 0)}, 800, "NoVor"));
+    auto crooked = airportImage(standardObjects(), 800, "Crooked");
+    editObject(crooked, 2, [](MapObject& o) { o.heading = 100; });
+    put("crooked.apt", crooked);
+    auto cornered = airportImage(standardObjects(), 800, "Cornered");
+    editObject(cornered, 1, [](MapObject& o) { o.pixelX = 538, o.pixelY = 5; });
+    put("cornered.apt", cornered);
     put("notes.txt", airportImage(standardObjects(), 800, "Text"));
     put(std::string(60, 'n') + ".apt", airportImage(standardObjects(), 800, "LongName"));
     put(std::string(59, 'k') + ".apt", airportImage(standardObjects(), 800, "Kept"));

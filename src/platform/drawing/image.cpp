@@ -1,23 +1,93 @@
-// Picture decoding and encoding through SDL2_image.
+// Pictures: what every picture goes through before and after the backend decodes it.
 //
-// Implements: PNG, JPEG, BMP and PCX from memory or file to 24-bit RGB, conversion to and
-// from Surfaces, PNG and JPEG encoding. Leaves out: animation, alpha (flattened away), and
-// every other format SDL2_image knows (IMAGE_ANY accepts them, the typed calls do not).
+// Implements: recognising the four formats, reading a picture's size from its header and
+// refusing what is too large before the decoder runs, the whole-JPEG check, reading picture
+// files, conversion to and from Surfaces, PNG files. Leaves out: the decoding and encoding
+// themselves (platform/sdl/picture_codec.h) and every format but PNG, JPEG, BMP and PCX.
 #include "platform/drawing/image.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "platform/sdl/picture_codec.h"
+
 namespace plat {
 
 namespace {
 
-constexpr long long kMaxPixels = 64ll * 1024 * 1024;   // far beyond any picture of the game
-constexpr size_t kMaxFileBytes = 512u * 1024 * 1024;
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+uint32_t le16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
+uint32_t le32(const uint8_t* p) { return le16(p + 2) << 16 | le16(p); }
+
+const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// PNG: the first chunk must be IHDR, width and height big-endian.
+bool pngSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 24 || std::memcmp(d, PNG_SIGNATURE, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+    w = be32(d + 16);
+    h = be32(d + 20);
+    return true;
+}
+
+// The start-of-frame markers that carry a frame's size (C4, C8 and CC are other tables).
+bool isStartOfFrame(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+
+// JPEG: walk the marker segments up to the first start of frame; a scan before it means no size.
+bool jpegSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+    size_t i = 2;
+    while (i < n) {
+        if (d[i] != 0xFF) return false;
+        while (i < n && d[i] == 0xFF) ++i;  // fill bytes
+        if (i >= n) return false;
+        const uint8_t marker = d[i++];
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA || i + 2 > n) return false;
+        const size_t length = be16(d + i);
+        if (length < 2) return false;
+        if (isStartOfFrame(marker)) {
+            if (length < 7 || i + 7 > n) return false;
+            h = be16(d + i + 3);
+            w = be16(d + i + 5);
+            return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
+// BMP: the old 12-byte core header has 16-bit sizes; every later one 32-bit signed, with a
+// negative height for a picture stored top row first.
+bool bmpSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 26 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint32_t infoSize = le32(d + 14);
+    if (infoSize == 12) {
+        w = le16(d + 18);
+        h = le16(d + 20);
+        return true;
+    }
+    if (infoSize < 16) return false;
+    const auto sw = int32_t(le32(d + 18)), sh = int32_t(le32(d + 22));
+    if (sw <= 0 || sh == INT32_MIN) return false;
+    w = uint32_t(sw);
+    h = uint32_t(sh < 0 ? -sh : sh);
+    return true;
+}
+
+// PCX: a 128-byte header with the picture's window, inclusive on both sides. A row wider
+// than any picture of ours needs is refused as too large too (the decoder holds one).
+bool pcxSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h) {
+    if (n < 128 || d[0] != 0x0A || d[2] > 1) return false;
+    const uint32_t xMin = le16(d + 4), yMin = le16(d + 6), xMax = le16(d + 8), yMax = le16(d + 10);
+    if (xMax < xMin || yMax < yMin) return false;
+    w = xMax - xMin + 1;
+    h = yMax - yMin + 1;
+    const uint32_t rowBytes = uint32_t(d[65]) * le16(d + 66);
+    if (rowBytes > 4u * IMAGE_MAX_SIDE) w = UINT32_MAX;
+    return true;
+}
 
 // A JPEG whose data stops early still "decodes" (the decoder pads it with grey), so a
 // picture counts as whole only when an end-of-image marker follows its last scan.
@@ -32,106 +102,54 @@ bool jpegComplete(const uint8_t* d, size_t n) {
     return false;
 }
 
-// Converts whatever SDL2_image gave into packed RGB; frees `s`.
-int takeSurface(SDL_Surface* s, RgbImage& out) {
-    if (!s) return IMAGE_ERR_DECODE;
-    if (s->w <= 0 || s->h <= 0) {
-        SDL_FreeSurface(s);
-        return IMAGE_ERR_DECODE;
-    }
-    if ((long long)s->w * s->h > kMaxPixels) {
-        SDL_FreeSurface(s);
-        return IMAGE_ERR_TOO_LARGE;
-    }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) return IMAGE_ERR_DECODE;
-    out.width = rgb->w;
-    out.height = rgb->h;
-    out.pixels.resize(size_t(rgb->w) * rgb->h * 3);
-    const bool locked = SDL_MUSTLOCK(rgb) ? SDL_LockSurface(rgb) == 0 : true;
-    if (locked) {
-        const auto* src = static_cast<const uint8_t*>(rgb->pixels);
-        for (int y = 0; y < rgb->h; ++y)
-            std::memcpy(out.pixels.data() + size_t(y) * rgb->w * 3, src + ptrdiff_t(y) * rgb->pitch,
-                        size_t(rgb->w) * 3);
-        if (SDL_MUSTLOCK(rgb)) SDL_UnlockSurface(rgb);
-    }
-    SDL_FreeSurface(rgb);
-    if (!locked) {
-        out = {};
-        return IMAGE_ERR_DECODE;
-    }
-    return IMAGE_OK;
-}
-
-// An SDL surface sharing the pixels of packed RGB data (no copy); freed by the caller.
-SDL_Surface* wrapRgb(RgbImage& img) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(img.pixels.data(), img.width, img.height, 24, img.width * 3,
-                                              SDL_PIXELFORMAT_RGB24);
-}
-
-// A write-only SDL stream appending to a byte vector.
-SDL_RWops* vectorWriter(std::vector<uint8_t>& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size()); };
-    rw->seek = [](SDL_RWops* c, Sint64 off, int whence) -> Sint64 {
-        // Encoders only ask where they are.
-        auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
-        if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && off == 0) return Sint64(v->size());
-        return -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
-        auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
-        const auto* b = static_cast<const uint8_t*>(p);
-        v->insert(v->end(), b, b + size * num);
-        return num;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
-
 }  // namespace
+
+int sniffImageType(const void* data, size_t size) {
+    const auto* d = static_cast<const uint8_t*>(data);
+    if (!d) return IMAGE_ANY;
+    if (size >= 8 && std::memcmp(d, PNG_SIGNATURE, 8) == 0) return IMAGE_PNG;
+    if (size >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return IMAGE_JPEG;
+    if (size >= 2 && d[0] == 'B' && d[1] == 'M') return IMAGE_BMP;
+    if (size >= 4 && d[0] == 0x0A && d[1] <= 5 && d[2] <= 1) return IMAGE_PCX;
+    return IMAGE_ANY;
+}
+
+bool readImageSize(const void* data, size_t size, int type, uint32_t& width, uint32_t& height) {
+    const auto* d = static_cast<const uint8_t*>(data);
+    width = height = 0;
+    if (!d) return false;
+    bool ok = false;
+    switch (type) {
+        case IMAGE_PNG: ok = pngSize(d, size, width, height); break;
+        case IMAGE_JPEG: ok = jpegSize(d, size, width, height); break;
+        case IMAGE_BMP: ok = bmpSize(d, size, width, height); break;
+        case IMAGE_PCX: ok = pcxSize(d, size, width, height); break;
+        default: break;
+    }
+    if (!ok) width = height = 0;
+    return ok;
+}
 
 int decodeImageMemory(const void* data, size_t size, int type, RgbImage& out) {
     out = {};
     if (type < IMAGE_ANY || type > IMAGE_BMP) return IMAGE_ERR_TYPE;
     if (!data || size == 0) return IMAGE_ERR_OPEN;
-    if (size > kMaxFileBytes || size > size_t(INT32_MAX)) return IMAGE_ERR_TOO_LARGE;
+    if (size > IMAGE_MAX_BYTES) return IMAGE_ERR_TOO_LARGE;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    // The JPEG and PNG decoders load on first use; the others are built in.
-    if (type == IMAGE_JPEG && !(IMG_Init(IMG_INIT_JPG) & IMG_INIT_JPG)) return IMAGE_ERR_LIBRARY;
-    if (type == IMAGE_PNG && !(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) return IMAGE_ERR_LIBRARY;
-    if (type == IMAGE_ANY) IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    if (!rw) return IMAGE_ERR_OPEN;
-    SDL_Surface* s = nullptr;
-    switch (type) {
-        case IMAGE_JPEG:
-            if (IMG_isJPG(rw) && jpegComplete(bytes, size)) s = IMG_LoadJPG_RW(rw);
-            break;
-        case IMAGE_PNG:
-            if (IMG_isPNG(rw)) s = IMG_LoadPNG_RW(rw);
-            break;
-        case IMAGE_PCX:
-            if (IMG_isPCX(rw)) s = IMG_LoadPCX_RW(rw);
-            break;
-        case IMAGE_BMP:
-            if (IMG_isBMP(rw)) s = IMG_LoadBMP_RW(rw);
-            break;
-        default:
-            if (!IMG_isJPG(rw) || jpegComplete(bytes, size)) s = IMG_Load_RW(rw, 0);
-            break;
+    if (type == IMAGE_ANY) type = sniffImageType(bytes, size);
+    if (type == IMAGE_ANY) return IMAGE_ERR_DECODE;
+
+    // The header's word is checked before the decoder allocates anything on its strength.
+    uint32_t width = 0, height = 0;
+    if (!readImageSize(bytes, size, type, width, height) || width == 0 || height == 0) return IMAGE_ERR_DECODE;
+    if (width > uint32_t(IMAGE_MAX_SIDE) || height > uint32_t(IMAGE_MAX_SIDE)) return IMAGE_ERR_TOO_LARGE;
+    if (type == IMAGE_JPEG && !jpegComplete(bytes, size)) return IMAGE_ERR_DECODE;
+
+    const int rc = codec::decode(bytes, size, type, out);
+    if (rc == IMAGE_OK && (out.width > IMAGE_MAX_SIDE || out.height > IMAGE_MAX_SIDE)) {
+        out = {};
+        return IMAGE_ERR_TOO_LARGE;
     }
-    SDL_RWclose(rw);
-    const int rc = takeSurface(s, out);
     if (rc != IMAGE_OK) out = {};
     return rc;
 }
@@ -144,7 +162,7 @@ int decodeImageFile(const std::string& path, int type, RgbImage& out) {
     in.seekg(0, std::ios::end);
     const std::streamoff len = in.tellg();
     if (len <= 0) return IMAGE_ERR_OPEN;
-    if (size_t(len) > kMaxFileBytes) return IMAGE_ERR_TOO_LARGE;
+    if (uint64_t(len) > IMAGE_MAX_BYTES) return IMAGE_ERR_TOO_LARGE;
     in.seekg(0);
     std::vector<uint8_t> bytes(static_cast<size_t>(len));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), len)) return IMAGE_ERR_OPEN;
@@ -190,32 +208,14 @@ int loadSurfaceMemory(const void* data, size_t size, Surface& out, int type) {
     return rc != IMAGE_OK ? rc : imageToSurface(img, out);
 }
 
-namespace {
-
-// Runs an SDL2_image encoder over the Surface's pixels into a byte vector.
-template <class Encode>
-std::vector<uint8_t> encodeWith(const Surface& surface, int initFlag, Encode encode) {
-    std::vector<uint8_t> out;
-    if (surface.width <= 0 || surface.height <= 0) return out;
-    IMG_Init(initFlag);
-    RgbImage img = surfaceToImage(surface);
-    SDL_Surface* s = wrapRgb(img);
-    SDL_RWops* rw = s ? vectorWriter(out) : nullptr;
-    const bool ok = rw && encode(s, rw) == 0;  // the encoder closes the stream
-    if (s) SDL_FreeSurface(s);
-    if (!ok) out.clear();
-    return out;
-}
-
-}  // namespace
-
 std::vector<uint8_t> encodePng(const Surface& surface) {
-    return encodeWith(surface, IMG_INIT_PNG, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+    if (surface.width <= 0 || surface.height <= 0) return {};
+    return codec::encodePng(surfaceToImage(surface));
 }
 
 std::vector<uint8_t> encodeJpeg(const Surface& surface, int quality) {
-    const int q = quality < 1 ? 1 : quality > 100 ? 100 : quality;
-    return encodeWith(surface, IMG_INIT_JPG, [q](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, q); });
+    if (surface.width <= 0 || surface.height <= 0) return {};
+    return codec::encodeJpeg(surfaceToImage(surface), quality);
 }
 
 int savePng(const Surface& surface, const std::string& path) {

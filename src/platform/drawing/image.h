@@ -3,7 +3,9 @@
 // turned into Surfaces, and Surfaces written out as PNG (screenshots, test failures).
 //
 // Result codes: 0 success, otherwise one of the IMAGE_ERR_ values below. A truncated or
-// garbage input gives an error, never a crash.
+// garbage input gives an error, never a crash; a header claiming a picture larger than
+// IMAGE_MAX_SIDE gives IMAGE_ERR_TOO_LARGE at once. The decoding itself is the backend's
+// (platform/sdl/picture_codec.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +32,12 @@ constexpr int IMAGE_ERR_WRITE = 4;     // the PNG cannot be written
 constexpr int IMAGE_ERR_LIBRARY = 5;   // the decoder could not start
 constexpr int IMAGE_ERR_TOO_LARGE = 6; // the picture is bigger than we are willing to hold
 
+// The largest picture the game takes, in pixels a side and in file bytes. No screen of the
+// game needs more (the biggest picture is the 1024 x 768 backdrop); a header claiming more is
+// refused before anything is allocated for its pixels.
+constexpr int IMAGE_MAX_SIDE = 2048;
+constexpr size_t IMAGE_MAX_BYTES = 64u * 1024 * 1024;
+
 // A decoded picture: width x height pixels of three bytes red, green, blue, top row first,
 // rows packed without padding.
 struct RgbImage {
@@ -38,6 +46,15 @@ struct RgbImage {
     int height = 0;
     bool empty() const { return pixels.empty(); }
 };
+
+// The type (IMAGE_JPEG, IMAGE_PNG, IMAGE_PCX, IMAGE_BMP) the first bytes announce, or
+// IMAGE_ANY when they announce none of the four.
+int sniffImageType(const void* data, size_t size);
+
+// Reads the width and height a picture's header gives (PNG IHDR, JPEG SOFn, BMP info header,
+// PCX window) without decoding anything. False when the header is missing or damaged. Every
+// decode below asks this first.
+bool readImageSize(const void* data, size_t size, int type, uint32_t& width, uint32_t& height);
 
 // Decodes the picture in the file at `path` (UTF-8 path) as `type` into `out`. On any
 // error `out` is left empty.
