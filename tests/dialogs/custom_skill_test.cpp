@@ -15,6 +15,9 @@ struct CustomCase {
     const char* planes;
     const char* minutes;
     int message;  // 0: accepted
+    friend std::ostream& operator<<(std::ostream& out, const CustomCase& c) {
+        return out << '"' << c.planes << "\" planes in \"" << c.minutes << "\" minutes";
+    }
 };
 
 struct CustomSkillTest : DialogsFixture, ::testing::WithParamInterface<CustomCase> {

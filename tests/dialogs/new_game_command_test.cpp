@@ -16,6 +16,7 @@ struct SkillCase {
     int skill;
     int planes;
     int seconds;
+    friend std::ostream& operator<<(std::ostream& out, const SkillCase& c) { return out << "skill " << c.skill; }
 };
 
 struct NewGameCommandTest : DialogsFixture {
