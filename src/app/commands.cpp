@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/layout.h"
 #include "app/main_window.h"
+#include "app/new_game_command.h"
 #include "media/music.h"
 #include "platform/windows/display.h"
 #include "resources/accelerators.h"
@@ -125,6 +126,7 @@ void dispatchCommand(int id) {
             // The orders themselves join when the control panel exists.
             giveFocusBack();
             return;
+        case CMD_NEW_GAME: newGameCommand(); return;
         case CMD_END_GAME:
             if (!confirmQuitShift()) return;
             stopMusic();

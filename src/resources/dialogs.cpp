@@ -43,11 +43,13 @@ DialogTemplate chooseAirport() {
 DialogTemplate customSkill() {
     DialogTemplate t{"Custom Skill Level Setup", 0, 0, 139, 87, CAPTIONED, "MS Sans Serif", 8, {}};
     t.controls = {
-        label(-1, "Total Number of Planes:", 7, 4, 81, 8),
+        // Two labels a few units wider than drawn for the original face, into the free
+        // space before their fields, so that the wider face in its place keeps the colon.
+        label(-1, "Total Number of Planes:", 7, 4, 84, 8, CTL_NOWRAP),
         editField(1015, 97, 2, 14, 12),
-        label(-1, "Shift Length (in minutes):", 7, 18, 86, 8),
+        label(-1, "Shift Length (in minutes):", 7, 18, 86, 8, CTL_NOWRAP),
         editField(1016, 97, 16, 17, 12),
-        label(-1, "Bonus Points:", 8, 32, 46, 8),
+        label(-1, "Bonus Points:", 8, 32, 49, 8, CTL_NOWRAP),
         pushButton(1014, "Calculate", 57, 31, 37, 12),
         editField(1017, 97, 31, 31, 12, CTL_READONLY),
         defPushButton(IDOK, "OK", 24, 62, 40, 14),
