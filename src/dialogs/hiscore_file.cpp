@@ -155,7 +155,8 @@ bool loadHighScores(const std::string& path, HighScoreTable& table) {
 bool saveHighScores(const std::string& path, const HighScoreTable& table) {
     const std::string target = realTarget(path);
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A table the player made read-only stays as it is, as it would when written in place.
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) {
         showNumberedMessageWith(28, MB_ICONERROR, {path});
         return false;
     }
