@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Short run of the airport-file fuzz target under AddressSanitizer: builds it with clang
+# Short run of the fuzz targets (airport files, music, high scores) under AddressSanitizer: builds it with clang
 # in its own folder, makes a seed corpus of small good and broken airport files, and
 # fuzzes for about 60 seconds (or a fixed number of runs). Exits non-zero if the target
 # crashes.
@@ -11,7 +11,7 @@ runs="${2:-}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz >/dev/null
+cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz hiscore_fuzz >/dev/null
 
 corpus="$build/airport-corpus"
 rm -rf "$corpus"
@@ -72,3 +72,34 @@ echo "fuzzing music files: ${mlimit[*]}"
     exit 1
 }
 tail -2 "$build/midi-fuzz.log"
+
+# The high-score reader, seeded with the shipped empty table, a full one and broken sizes.
+hiscore_corpus="$build/hiscore-corpus"
+rm -rf "$hiscore_corpus"
+mkdir -p "$hiscore_corpus"
+cp "$root/data/hiscore.dat" "$hiscore_corpus/empty.dat"
+/usr/bin/python3 - "$hiscore_corpus" <<'PY'
+import struct, sys, os
+out = sys.argv[1]
+def record(name, score, airport):
+    return struct.pack('<32sH70s', name, score, airport)
+full = b''.join(record(b'Controller %d' % i, 1000 - 50 * i, b'Boston Logan') for i in range(10))
+seeds = {
+    'full.dat': full,
+    'unsorted.dat': full[104:] + full[:104],
+    'unterminated.dat': b'\x41' * 1040,
+    'short.dat': full[:1039],
+    'long.dat': full + b'\0',
+}
+for name, data in seeds.items():
+    with open(os.path.join(out, name), 'wb') as f:
+        f.write(data)
+PY
+if [ -n "$runs" ]; then hlimit=(-runs="$runs"); else hlimit=(-max_total_time=20); fi
+echo "fuzzing high-score files: ${hlimit[*]}"
+"$build/fuzz/hiscore_fuzz" "${hlimit[@]}" -max_len=2048 -rss_limit_mb=2048 "$hiscore_corpus" 2>"$build/hiscore-fuzz.log" || {
+    tail -40 "$build/hiscore-fuzz.log"
+    echo "high-score fuzz target failed" >&2
+    exit 1
+}
+tail -2 "$build/hiscore-fuzz.log"

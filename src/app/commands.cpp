@@ -6,6 +6,9 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/new_game_command.h"
+#include "dialogs/about.h"
+#include "dialogs/hiscores.h"
+#include "dialogs/schedule.h"
 #include "media/music.h"
 #include "platform/windows/display.h"
 #include "resources/accelerators.h"
@@ -149,6 +152,13 @@ void dispatchCommand(int id) {
         case CMD_RES_800: askRestartForResolution(2); return;
         case CMD_RES_1024: askRestartForResolution(3); return;
         case CMD_SKIP_AHEAD: skipAhead(); return;
+        case CMD_SCHEDULE: showSchedule(); return;
+        case CMD_HI_SCORES:
+            showHighScores(-1);
+            if (running) playMusic("mci/game.mci", 0);
+            return;
+        case CMD_ABOUT: showAbout(); return;
+        case CMD_DEMO_HELP: showHelp(); return;
         case CMD_FULL_SCREEN:
             // The new value stands even on No: it takes effect at the next start.
             toggle(Windowed);

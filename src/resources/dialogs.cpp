@@ -62,6 +62,7 @@ DialogTemplate schedule() {
     DialogTemplate t{"Schedule", 0, 0, 271, 197, CAPTIONED, "MS Sans Serif", 8, {}};
     ControlTemplate list = listBox(1007, 10, 15, 245, 103, CTL_SORT | CTL_TABSTOPS | CTL_VSCROLL | CTL_NOTIFY);
     list.style &= ~unsigned(CTL_TABSTOP);  // the list is only read, never typed at
+    // The captions are one line each: the machine's sans runs wider than the boxes allow.
     t.controls = {
         defPushButton(IDOK, "OK", 115, 175, 42, 14),
         list,
@@ -70,14 +71,14 @@ DialogTemplate schedule() {
         label(-1, "EXIT", 139, 5, 18, 8),
         label(-1, "AIRCRAFT", 43, 5, 40, 8),
         label(-1, "DESCRIPTION", 171, 5, 50, 8),
-        label(-1, "Current Score:", 155, 133, 52, 8),
-        label(-1, "Possible Score:", 155, 143, 52, 8),
+        label(-1, "Current Score:", 155, 133, 52, 8, CTL_NOWRAP),
+        label(-1, "Possible Score:", 155, 143, 52, 8, CTL_NOWRAP),
         label(1009, "0", 215, 143, 25, 8),
         label(1010, "0", 215, 133, 25, 8),
-        label(-1, "Shift Length:", 155, 153, 43, 8),
-        label(-1, "Landings:", 15, 133, 33, 8),
-        label(-1, "Takeoffs:", 15, 143, 32, 8),
-        label(-1, "Pass Thru's:", 15, 153, 42, 8),
+        label(-1, "Shift Length:", 155, 153, 43, 8, CTL_NOWRAP),
+        label(-1, "Landings:", 15, 133, 33, 8, CTL_NOWRAP),
+        label(-1, "Takeoffs:", 15, 143, 32, 8, CTL_NOWRAP),
+        label(-1, "Pass Thru's:", 15, 153, 42, 8, CTL_NOWRAP),
         label(1012, "0", 215, 153, 25, 8),
         label(1013, "0", 65, 133, 15, 8),
         label(1014, "0", 65, 143, 15, 8),
