@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "app/loop.h"
+#include "app/screen.h"
 #include "app/startup.h"
 #include "platform/headless/headless.h"
 #include "platform/windows/window.h"
@@ -92,7 +93,7 @@ TEST_F(ProgramTest, AMissingBackdropIsReportedAndEndsTheProgram) {
     ASSERT_TRUE(startUp(options, code));
     // The message box answers itself: press Enter on it whenever the program waits.
     headless::setWaitHook([] { headless::pressKey(wm::VK_RETURN); });
-    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(runMessageLoop(), START_FAILED);
     EXPECT_FALSE(wm::isWindow(mainWindow));
     shutDown();
     EXPECT_NE(readIni().find("AirportSelect=0"), std::string::npos);
