@@ -159,17 +159,8 @@ void onActivate(wm::WindowId w, uintptr_t wp, intptr_t lp) {
 }
 
 // The desktop's close button and a window manager's Alt+F4 take the path of Exit, with its
-// question while a shift runs. An open menu goes first, as a click outside it would, and the
-// command follows once its loop has ended.
-void onClose(wm::WindowId w) {
-    if (ui::popupMenuOpen()) {
-        const auto open = ui::openPopupWindows();
-        if (!open.empty()) wm::sendMessage(open.front(), wm::WM_KEYDOWN, wm::VK_MENU, 0);  // Alt ends the whole menu
-        wm::postMessage(w, wm::WM_COMMAND, CMD_EXIT);
-        return;
-    }
-    dispatchCommand(CMD_EXIT);
-}
+// question while a shift runs.
+void onClose() { dispatchCommand(CMD_EXIT); }
 
 // Keys the main window answers besides table 103: Alt+H opens the Help menu, as Alt+F and
 // Alt+O open theirs (the H of its button is underlined).
@@ -237,7 +228,7 @@ intptr_t mainWindowProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp)
             if (wp == wm::SIZE_MINIMIZED && running) setPaused(1);
             return 0;
         case wm::WM_ACTIVATE: onActivate(w, wp, lp); return 0;
-        case wm::WM_CLOSE: onClose(w); return 0;
+        case wm::WM_CLOSE: onClose(); return 0;
         case wm::WM_TIMER:
             if (wp == IDLE_MUSIC_TIMER) idleMusicTimer(w);
             return 0;
