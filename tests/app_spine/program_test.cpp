@@ -146,6 +146,7 @@ TEST_F(ProgramTest, TwoStartsASecondApartDrawDifferentSeedsFromTheTimeSinceBoot)
     headless::setDesktop(1280, 1024);
     int draws[2] = {};
     for (int& draw : draws) {
+        if (&draw != draws) std::this_thread::sleep_for(std::chrono::seconds(1));
         const uint32_t before = msSinceBoot();
         int code = -1;
         ASSERT_TRUE(startUp(headlessStart(), code));
@@ -154,7 +155,6 @@ TEST_F(ProgramTest, TwoStartsASecondApartDrawDifferentSeedsFromTheTimeSinceBoot)
         shutDown();
         wm::backend::resetAll();  // the quit the closing main window posted, never taken
         EXPECT_TRUE(firstDrawOfASeedIn(draw, before, after)) << draw;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     EXPECT_NE(draws[0], draws[1]);
 }
