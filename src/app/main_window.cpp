@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/commands.h"
@@ -157,6 +158,24 @@ void onActivate(wm::WindowId w, uintptr_t wp, intptr_t lp) {
     wm::defaultWindowProc(w, wm::WM_ACTIVATE, wp, lp);
 }
 
+// The desktop's close button and a window manager's Alt+F4 take the path of Exit, with its
+// question while a shift runs.
+void onClose() { dispatchCommand(CMD_EXIT); }
+
+// Keys the main window answers besides table 103: Alt+H opens the Help menu, as Alt+F and
+// Alt+O open theirs (the H of its button is underlined).
+const ui::AcceleratorTable& extraAccelerators() {
+    static const ui::AcceleratorTable table = {{ui::FVIRTKEY | ui::FALT, 'H', CMD_HELP_MENU}};
+    return table;
+}
+
+// Messages are boxes owned by the main window. Until the game screen is up they also go to
+// standard error, so that a start that goes wrong can be read from a terminal too.
+int showInBox(const std::string& text, unsigned flags) {
+    if (!screenIsUp()) std::fprintf(stderr, "Quorvan: %s\n", text.c_str());
+    return wm::messageBox(mainWindow && wm::isWindow(mainWindow) ? mainWindow : 0, text, "Quorvan", flags);
+}
+
 }  // namespace
 
 void leaveFullScreenAndMinimize() {
@@ -209,6 +228,10 @@ intptr_t mainWindowProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp)
             if (wp == wm::SIZE_MINIMIZED && running) setPaused(1);
             return 0;
         case wm::WM_ACTIVATE: onActivate(w, wp, lp); return 0;
+        case wm::WM_CLOSE: onClose(); return 0;
+        case wm::WM_TIMER:
+            if (wp == IDLE_MUSIC_TIMER) idleMusicTimer(w);
+            return 0;
         case wm::WM_PAINT: paintMain(w); return 0;
         case wm::WM_ERASEBKGND: return 1;  // the paint covers everything from the backdrop
         case wm::WM_SETCURSOR:
@@ -236,13 +259,19 @@ bool createMainWindow() {
     cls.name = MAIN_WINDOW_CLASS;
     cls.proc = mainWindowProc;
     cls.doubleClicks = true;
-    if (!wm::registerClass(cls)) return false;
+    if (!wm::registerClass(cls)) {
+        std::fprintf(stderr, "Quorvan: the main window's class could not be registered\n");
+        return false;
+    }
     if (!arrow) arrow = loadCursorResource(129);
     if (!hand) hand = loadCursorResource(126);
     if (!hand) hand = standInHand();
 
     mainWindow = wm::createWindow(MAIN_WINDOW_CLASS, "Quorvan", wm::WS_POPUP, {0, 0, l.width, l.height});
-    if (!mainWindow) return false;
+    if (!mainWindow) {
+        std::fprintf(stderr, "Quorvan: the main window could not be made\n");
+        return false;
+    }
     display::setWindowTitle("Quorvan");
     Surface icon;
     Point unused;
@@ -256,8 +285,9 @@ bool createMainWindow() {
     makeButton(ID_EXEC_BUTTON, "E\rX\rE\rC", l.execButton, ui::CTL_MULTILINE | ui::CTL_DISABLED);
 
     // Messages shown from now on are owned by the main window.
-    wm::useMessageBoxForMessages(mainWindow);
+    setMessageSink(showInBox);
     if (!initSound()) {
+        std::fprintf(stderr, "Quorvan: the sound system could not start\n");
         wm::destroyWindow(mainWindow);
         return false;
     }
@@ -267,7 +297,8 @@ bool createMainWindow() {
     setAcceleratorFilter([](const wm::Message& m) {
         // Keys for the main window or any of its displays are the game's accelerators.
         if (!mainWindow || wm::topLevelOf(m.window) != mainWindow) return false;
-        return ui::translateAccelerator(mainWindow, mainAccelerators(), m);
+        return ui::translateAccelerator(mainWindow, mainAccelerators(), m) ||
+               ui::translateAccelerator(mainWindow, extraAccelerators(), m);
     });
     return true;
 }

@@ -25,9 +25,22 @@ struct ChildDisplay {
 void registerChildDisplay(ChildDisplay display);
 
 // The handler of UM_SETUP_SCREEN: display mode, backdrop, selectors, child windows,
-// then shows the main window and starts the idle music. On a failure it shows what the
-// player must know and destroys the main window, which ends the program.
+// then shows the main window; the idle music starts once that picture has reached the
+// screen. On a failure it shows what the player must know, says why on standard error and
+// destroys the main window, which ends the program with START_FAILED.
 void setupScreen(wm::WindowId main);
+
+// True from the end of a successful setupScreen until releaseScreen: start-up is over.
+bool screenIsUp();
+
+// The main window's timer that starts the idle music after the first present.
+constexpr uintptr_t IDLE_MUSIC_TIMER = 1;
+// The main window's WM_TIMER for IDLE_MUSIC_TIMER: starts the idle music once the screen
+// picture has been presented since setupScreen, else waits for the next tick.
+void idleMusicTimer(wm::WindowId main);
+
+// The exit code of a start that failed.
+constexpr int START_FAILED = 1;
 
 // Frees the backdrop, the selectors and every child display (shut-down).
 void releaseScreen();

@@ -16,8 +16,10 @@
 #include "media/music.h"
 #include "media/sound.h"
 #include "platform/windows/clock.h"
+#include "platform/windows/signals.h"
 #include "platform/windows/window.h"
 #include "sim/traffic.h"
+#include "support/messages.h"
 #include "support/random.h"
 #include "support/util.h"
 
@@ -51,32 +53,43 @@ const char* const usage =
     "\n"
     "Options are kept in quorvan.ini beside the executable, high scores in hiscore.dat.\n";
 
+// A start that cannot go on: why on standard error (what failed has said what it knows),
+// then shut-down, and an exit code that says so.
+bool failStart(const char* why, int& exitCode) {
+    if (why) std::fprintf(stderr, "Quorvan: the game cannot start: %s\n", why);
+    shutDown();
+    exitCode = START_FAILED;
+    return false;
+}
+
 }  // namespace
 
 bool startUp(const StartOptions& options, int& exitCode) {
     exitCode = 0;
     if (!takeInstanceGuard()) return false;
     guardTaken = true;
+    // From here a SIGTERM, SIGINT or SIGHUP ends the game through its loops, options written.
+    wm::catchQuitSignals();
 
     std::string exe = options.exePath.empty() ? executablePath(nullptr) : options.exePath;
     iniPath = iniPathFor(exe);
     programFolder = folderOf(exe);
     readOptions(iniPath);
 
-    if (!display::openDisplay(options.backend)) {
-        std::fprintf(stderr, "quorvan: cannot open the display: %s\n", display::lastError().c_str());
-        shutDown();
-        return false;
-    }
+    if (!display::openDisplay(options.backend)) return failStart(nullptr, exitCode);  // the display said why
     desktopWidth = display::desktopSize().width;
     desktopHeight = display::desktopSize().height;
     chooseResolution();
 
-    if (!createMainWindow()) {
-        shutDown();
-        return false;
+    // The screen comes first, so that every message of the start (the sound system's too)
+    // is shown to the player in a window, not only on a terminal.
+    if (!display::initDisplay(screenWidth, screenHeight, Windowed == 0)) {
+        showNumberedMessage(2, MB_OK | MB_ICONERROR);
+        return failStart("the game's screen could not be made", exitCode);
     }
-    seedRandom(plat::clockMs() & 0xFFFF);
+    if (!createMainWindow()) return failStart("the main window or its sound system could not be made", exitCode);
+    // A clock that is not reset when the program starts, so that shifts differ from launch to launch.
+    seedRandom(plat::bootClockMs() & 0xFFFF);
     // The displays put their own idle tasks in place as they are made; the simulation's
     // is there from the start (it does nothing while no shift runs).
     setIdleTask(IDLE_SIMULATION, simulationTask);
@@ -105,6 +118,7 @@ void shutDown() {
     display::closeDisplay();
     if (guardTaken) releaseInstanceGuard();
     guardTaken = false;
+    wm::releaseQuitSignals();
 }
 
 int quorvanMain(int argc, char** argv) {

@@ -19,12 +19,14 @@ struct StartOptions {
 
 // Everything up to the main loop: single-instance guard, paths, options, resolution,
 // main window, random seed, splash or UM_SETUP_SCREEN. Returns false when the program
-// must not go on (another copy runs, or start-up failed: then shutDown has run).
-// `exitCode` gets the code to return then.
+// must not go on: another copy runs (`exitCode` 0, nothing said or written), or start-up
+// failed (`exitCode` START_FAILED, the reason on standard error, shutDown has run).
 bool startUp(const StartOptions& options, int& exitCode);
 
 // The exit sequence: options written, main window destroyed, everything released.
 void shutDown();
 
-// The whole program from the command line. Returns the process exit code.
+// The whole program from the command line. Returns the process exit code: 0 after Exit or
+// when another copy runs, START_FAILED when the start failed, 128 + the signal after a
+// SIGTERM, SIGINT or SIGHUP.
 int quorvanMain(int argc, char** argv);

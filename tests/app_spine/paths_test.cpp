@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/instance.h"
 #include "app/paths.h"
@@ -64,4 +69,96 @@ TEST(InstanceGuard, ASecondCopyExitsAtOnceAndWritesNothing) {
     releaseInstanceGuard();
     std::filesystem::remove_all(runtime);
     std::filesystem::remove_all(game);
+}
+
+namespace {
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+struct EnvSetting {
+    std::string name;
+    std::optional<std::string> old;
+    EnvSetting(const char* n, const std::optional<std::string>& value) : name(n) {
+        if (const char* v = std::getenv(n)) old = v;
+        if (value) ::setenv(n, value->c_str(), 1);
+        else ::unsetenv(n);
+    }
+    ~EnvSetting() {
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+};
+
+unsigned modeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+}  // namespace
+
+// Another user must not be able to stop the game from starting by making its lock folder:
+// the lock lives only where this user alone can write.
+TEST(InstanceGuard, TheLockLivesOnlyWhereTheUserAloneCanWrite) {
+    namespace fs = std::filesystem;
+    const fs::path base = scratch("_guard");
+    const fs::path runtime = base / "run", cache = base / "cache", ours = cache / "quorvan";
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool runtimeSet;
+        fs::path chosen;  // empty: no safe place
+        bool needsRoot;
+    };
+    const std::vector<Case> cases = {
+        {"a private runtime folder", [&] { fs::create_directory(runtime); ::chmod(runtime.c_str(), 0700); }, true,
+         runtime, false},
+        {"a runtime folder others may write", [&] { fs::create_directory(runtime); ::chmod(runtime.c_str(), 0777); },
+         true, ours, false},
+        {"a missing runtime folder", [] {}, true, ours, false},
+        {"no runtime folder", [] {}, false, ours, false},
+        {"our cache folder left open", [&] { fs::create_directories(ours); ::chmod(ours.c_str(), 0777); }, false, ours,
+         false},
+        {"a link in place of our cache folder",
+         [&] {
+             fs::create_directories(base / "elsewhere");
+             fs::create_directories(cache);
+             fs::create_directory_symlink(base / "elsewhere", ours);
+         },
+         false, "", false},
+        {"a runtime folder of another user", [&] { fs::create_directory(runtime); ::chown(runtime.c_str(), 65534, 65534); },
+         true, ours, true},
+        {"our cache folder made by another user",
+         [&] {
+             fs::create_directories(ours);
+             ::chmod(ours.c_str(), 0700);
+             ::chown(ours.c_str(), 65534, 65534);
+         },
+         false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) continue;  // only root can give a folder to someone else
+        fs::remove_all(runtime);
+        fs::remove_all(cache);
+        fs::remove_all(base / "elsewhere");
+        c.prepare();
+        EnvSetting r("XDG_RUNTIME_DIR", c.runtimeSet ? std::optional<std::string>(runtime.string()) : std::nullopt);
+        EnvSetting h("XDG_CACHE_HOME", cache.string());
+        EXPECT_EQ(instanceGuardFolder(), c.chosen.string());
+        if (c.chosen == ours) {
+            EXPECT_EQ(modeOf(ours), 0700u);
+        }
+        // The guard is taken where the folder is; with no safe place the game starts unguarded.
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(takeInstanceGuard());
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.chosen.empty()) {
+            EXPECT_NE(said.find("starting without it"), std::string::npos) << said;
+        } else {
+            EXPECT_TRUE(fs::exists(c.chosen / "QRVN_MUTEX"));
+        }
+        releaseInstanceGuard();
+    }
+    fs::remove_all(base);
 }

@@ -41,6 +41,44 @@ TEST_F(MainWindowTest, MenusOpenUnderTheirButtonsWithTheirTexts) {
     EXPECT_EQ(help.texts, (std::vector<std::string>{"&Demo Help", "-", "&About Quorvan 3.0..."}));
 }
 
+// Alt and the underlined letter of a button open its menu, as a click on the button does.
+TEST_F(MainWindowTest, AltAndAButtonsLetterOpenItsMenu) {
+    std::vector<std::vector<std::string>> seen;
+    auto press = [](int vk) {
+        return [vk] {
+            headless::keyDown(wm::VK_MENU);
+            headless::pressKey(vk);
+            headless::keyUp(wm::VK_MENU);
+        };
+    };
+    auto look = [&] {
+        seen.push_back(popupTexts());
+        headless::pressKey(wm::VK_ESCAPE, 27);
+    };
+    steps = {press('F'), look, press('O'), look, press('H'), look, altF4};
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].front(), "&New Game...");
+    EXPECT_EQ(seen[1].front(), "&Schedule...\tCtrl+S");
+    EXPECT_EQ(seen[2], (std::vector<std::string>{"&Demo Help", "-", "&About Quorvan 3.0..."}));
+}
+
+// Loading a piece takes a while: the screen is shown first, the idle music follows.
+TEST_F(MainWindowTest, TheIdleMusicStartsAfterTheScreenIsShown) {
+    writeOptionsFile("Music=1\n");
+    plat::clearPlayedPieces();
+    int presentsFirst = -1, piecesFirst = -1, piecesLater = -1;
+    steps = {[&] {
+                 presentsFirst = headless::presentCount();
+                 piecesFirst = countPieces("mci/idle.mci");
+             },
+             [&] { piecesLater = countPieces("mci/idle.mci"); }, altF4};
+    EXPECT_EQ(run(), 0);
+    EXPECT_GE(presentsFirst, 1);
+    EXPECT_EQ(piecesFirst, 0);
+    EXPECT_EQ(piecesLater, 1);
+}
+
 TEST_F(MainWindowTest, OptionsMenuMarksFollowTheOptionsAndTheShift) {
     writeOptionsFile("AutoSelect=1\nShowGrid=0\nMusic=0\nEffects=1\nVoice=0\nResolution=2\nShowRoutes=1\n"
                      "MapDetails=0\nRadarSweep=1\nWindowed=0\n");

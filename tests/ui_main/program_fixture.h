@@ -36,11 +36,17 @@ struct ProgramFixture : ::testing::Test {
     bool ranOut = false;
     // Numbered messages shown, and the answers the script gives them in turn (default OK/Yes).
     std::vector<std::string> shown;
+    std::vector<bool> shownOverMenu;  // for each: a popup menu was still open
     std::vector<int> answers;
+    // The exit status the run must end with (run() checks it).
+    int expectedExit = 0;
 
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("qv-ui-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a "/", which would make a folder inside the folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder = fs::temp_directory_path() / ("qv-ui-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
         for (const char* entry : {"apt", "grf", "mci", "snd", "hiscore.dat"})
@@ -69,8 +75,15 @@ struct ProgramFixture : ::testing::Test {
         return s.str();
     }
 
-    // Starts the program, runs its loop with the script, shuts it down; the exit code.
+    // Starts the program, runs its loop with the script, shuts it down; the exit code, which
+    // must be expectedExit.
     int run() {
+        int code = runProgram();
+        EXPECT_EQ(code, expectedExit) << "exit status of the program";
+        return code;
+    }
+
+    int runProgram() {
         headless::setWaitHook([this] {
             if (next < steps.size()) {
                 steps[next++]();
@@ -87,10 +100,11 @@ struct ProgramFixture : ::testing::Test {
         options.exePath = (folder / "quorvan").string();
         options.commandLine = "/NOSPLASH";
         int code = 0;
-        if (!startUp(options, code)) return -1;
+        if (!startUp(options, code)) return code;
         // Answers from the script instead of a message box.
         setMessageSink([this](const std::string& text, unsigned) {
             shown.push_back(text);
+            shownOverMenu.push_back(ui::popupMenuOpen());
             if (answers.empty()) return int(IDOK);
             int a = answers.front();
             answers.erase(answers.begin());
@@ -98,6 +112,8 @@ struct ProgramFixture : ::testing::Test {
         });
         code = runMessageLoop();
         shutDown();
+        // Nothing of this run (the quit the closing window posted) reaches the next one.
+        wm::backend::resetAll();
         return code;
     }
 

@@ -4,16 +4,21 @@
 // at the game's size (a whole multiple larger on a dense screen); the real display mode is never
 // changed; uploads of only the changed rectangles to a streaming texture; keys with the keypad
 // kept apart, typed text (UTF-8 to Windows-1252), mouse in game pixels, the desktop's focus,
-// minimize, restore and close; the mouse held by the window while the game captures it; the
+// minimize, restore and close (the close button asks the game, as its Exit does); a video
+// driver that shows nothing (offscreen, dummy) only when SDL_VIDEODRIVER names it, else "no
+// display"; the quit signals left to the game, with a wake for the wait; the mouse held by the window while the game captures it; the
 // game's cursors as colour cursors; title and icon.
 // Leaves out: audio (the sound system opens its own), dragging the window by the game's own strip.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/windows/backend_ops.h"
 #include "platform/windows/keys.h"
+#include "platform/windows/signals.h"
 #include "platform/drawing/text.h"
 #include "platform/windows/window.h"
 
@@ -35,6 +40,7 @@ struct SdlState {
     SDL_Cursor* sdlCursor = nullptr;
     bool cursorShown = true;
     bool mouseCaptured = false;
+    bool closeSeen = false;  // the close button was pressed: the SDL_QUIT after it is the same request
 };
 
 SdlState& ss() {
@@ -98,14 +104,49 @@ void applyCursor() {
     }
 }
 
+bool setInEnvironment(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Drivers that make a window nobody can see: a game on them runs unseen and never ends.
+bool showsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool startVideo(std::string& error) {
+    const bool named = setInEnvironment("SDL_VIDEODRIVER");
+    if (!named && !setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (SDL_VIDEODRIVER names a driver to use anyway)";
+        return false;
+    }
+    // SIGINT and SIGTERM are the game's own: they end it at once, whatever is open.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = "no display: " + sdlError("the SDL video could not start");
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!named && showsNothing(driver)) {
+        error = std::string("no display: only SDL's \"") + driver + "\" video driver would start, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+void wakeForQuitSignal() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 bool open(std::string& error, Size& desktop, int& depth) {
     SdlState& s = ss();
     if (!s.videoStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = sdlError("the SDL video could not start");
-            return false;
-        }
+        if (!startVideo(error)) return false;
         s.videoStarted = true;
+        wm::setQuitSignalWaker(wakeForQuitSignal);
     }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -277,6 +318,11 @@ Point gamePoint(int x, int y) {
     return {std::clamp(x, 0, std::max(0, s.width - 1)), std::clamp(y, 0, std::max(0, s.height - 1))};
 }
 
+void closeButtonPressed() {
+    ss().closeSeen = true;
+    wm::backend::closeRequested();
+}
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -305,11 +351,17 @@ void handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED: noteMinimized(false); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: wm::markScreenDirty(wm::screen().bounds()); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            // The desktop's close button or its Alt+F4: the game asks, as its Exit does.
+            closeButtonPressed();
+            break;
         default: break;
         }
         break;
     case SDL_QUIT:
-        wm::backend::closeRequested();
+        // SDL follows the last window's close with a quit: one request, not two.
+        if (!ss().closeSeen) wm::backend::closeRequested();
+        ss().closeSeen = false;
         break;
     default:
         break;
@@ -353,6 +405,7 @@ bool readBack(const Surface&, Surface& out) {
 
 void close() {
     SdlState& s = ss();
+    wm::setQuitSignalWaker(nullptr);
     destroyScreen();
     if (s.sdlCursor) SDL_FreeCursor(s.sdlCursor);
     s.sdlCursor = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/windows/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
@@ -8,7 +10,24 @@ namespace {
 bool virtualClock = false;
 uint32_t virtualNow = 0;
 const auto realStart = std::chrono::steady_clock::now();
+bool bootPinned = false;
+uint32_t bootPin = 0;
 }  // namespace
+
+uint32_t bootClockMs() {
+    if (bootPinned) return bootPin;
+    // CLOCK_BOOTTIME also counts the time the machine slept; either is "since boot".
+    timespec t{};
+    if (clock_gettime(CLOCK_BOOTTIME, &t) != 0) clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint32_t>(uint64_t(t.tv_sec) * 1000u + uint64_t(t.tv_nsec) / 1000000u);
+}
+
+void pinBootClock(uint32_t ms) {
+    bootPinned = true;
+    bootPin = ms;
+}
+
+void unpinBootClock() { bootPinned = false; }
 
 uint32_t clockMs() {
     if (virtualClock) return virtualNow;

@@ -15,6 +15,15 @@ bool clockIsVirtual();
 // Moves the virtual clock forward.
 void advanceClock(uint32_t ms);
 
+// Milliseconds since the machine started (the system's monotonic clock), wrapping like a
+// 32-bit counter. Unlike clockMs it is not reset when the program starts, so start-up seeds
+// the random generator from it. Real time even under the virtual clock, unless pinned.
+uint32_t bootClockMs();
+// Fixes what bootClockMs answers (tests that need a known seed); unpinBootClock goes back to
+// the system's clock.
+void pinBootClock(uint32_t ms);
+void unpinBootClock();
+
 // Blocks for up to `ms` real milliseconds (moves the virtual clock instead when it is in use).
 void sleepMs(uint32_t ms);
 

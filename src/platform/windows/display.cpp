@@ -22,6 +22,7 @@ struct DisplayState {
     bool minimized = false;
     uint32_t lastPresent = 0;
     bool presentedOnce = false;
+    int presents = 0;
 };
 
 DisplayState& ds() {
@@ -74,6 +75,7 @@ bool initDisplay(int width, int height, bool fullScreen) {
     s.fullScreen = fullScreen;
     s.minimized = false;
     s.presentedOnce = false;
+    s.presents = 0;
     return true;
 }
 
@@ -129,8 +131,11 @@ bool present() {
     s.ops->present(wm::screen(), changed);
     s.lastPresent = plat::clockMs();
     s.presentedOnce = true;
+    ++s.presents;
     return true;
 }
+
+int presentCount() { return ds().presents; }
 
 void pollEvents() {
     if (ds().ops) ds().ops->pollEvents();

@@ -53,6 +53,8 @@ void setWindowIcon(const Surface& icon);
 // between refreshes leaves them for the next one). Called from the main loop and by wm::waitMessage.
 // Returns true if it showed something.
 bool present();
+// How many times present() showed something since the screen was made.
+int presentCount();
 // Milliseconds until present() may show again (0: now).
 int msUntilPresent();
 

@@ -5,6 +5,7 @@
 #include "platform/windows/clock.h"
 #include "platform/windows/display.h"
 #include "platform/windows/messages_state.h"
+#include "platform/windows/signals.h"
 #include "platform/windows/window.h"
 
 namespace wm {
@@ -35,7 +36,7 @@ bool mayTakeQuit(unsigned flags) {
 
 bool hasWork() {
     const State& s = state();
-    return !s.posted.empty() || !s.input.empty() || s.quit || paintCandidate() != 0 ||
+    return !s.posted.empty() || !s.input.empty() || s.quit || caughtQuitSignal() != 0 || paintCandidate() != 0 ||
            msUntilNextTimer() == 0;
 }
 
@@ -73,6 +74,9 @@ int quitCode() { return state().quitCode; }
 
 bool peekMessage(Message& out, unsigned flags) {
     display::pollEvents();
+    // A quit signal becomes the quit here, whatever loop is asking: every modal and nested
+    // loop then gives way, and the outermost one ends the program.
+    if (int sig = takeQuitSignal()) postQuit(128 + sig);
     State& s = state();
     bool remove = flags & PM_REMOVE;
     if (!s.posted.empty()) {

@@ -277,6 +277,16 @@ void closeRequested() {
     State& s = state();
     WindowId target = s.active;
     if (!target && !s.popups.empty()) target = s.popups.back();
+    // A popup tracking the mouse (an open menu) closes first, as for a click outside it, and
+    // the close goes to the window it was opened for, once its loop has ended. The active
+    // window may be one of its submenus, owned by it.
+    const WindowId holder = s.capture ? topLevelOf(s.capture) : 0;
+    for (WindowId w = target; holder && w; w = parentOf(w)) {
+        if (w != holder || !parentOf(holder)) continue;
+        target = topLevelOf(parentOf(holder));
+        releaseCapture();
+        break;
+    }
     if (target) postMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

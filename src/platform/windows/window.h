@@ -382,7 +382,8 @@ void mouseMove(Point screen);
 void mouseButton(int button, bool down, Point screen);
 // The desktop gave or took the program's focus (WM_ACTIVATEAPP to every popup).
 void appActivated(bool active);
-// The desktop asked to close the program: WM_SYSCOMMAND SC_CLOSE to the active or first popup.
+// The desktop asked to close the program: WM_SYSCOMMAND SC_CLOSE to the active or first popup. An
+// open menu (a popup holding the mouse) is closed instead and the close goes to its owner.
 void closeRequested();
 // The program's window was minimized or restored: WM_SIZE to the popups, repaint on restore.
 void minimized(bool isMinimized);

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The real game under Xvfb ends at once on SIGTERM with the Options menu open: exit status
+# 128 + 15, the options written.
+set -euo pipefail
+game_dir=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+work=$(mktemp -d)
+trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+
+copy_game "$game_dir" "$work/game"
+printf '[Options]\nMusic=0\nResolution=3\n' > "$work/game/quorvan.ini"
+start_xvfb 1024 768
+"$work/game/quorvan" /NOSPLASH &
+GAME_PID=$!
+window_of $GAME_PID >/dev/null || { echo "no window appeared"; exit 1; }
+sleep 1
+# A point the Options menu covers when it opens from its button.
+pixel() { import -display "$DISPLAY" -window root "$work/shot.png"; convert "$work/shot.png" -format '%[pixel:p{150,180}]' info:; }
+before=$(pixel)
+xdotool mousemove 119 29 click 1
+sleep 0.5
+after=$(pixel)
+[ "$before" != "$after" ] || { echo "the Options menu did not open"; exit 1; }
+kill -TERM $GAME_PID
+# The game must end by itself; one still running after 10 s ignored the signal.
+for _ in $(seq 100); do kill -0 $GAME_PID 2>/dev/null || break; sleep 0.1; done
+kill -0 $GAME_PID 2>/dev/null && { echo "still running 10 s after SIGTERM"; exit 1; }
+status=0
+wait $GAME_PID || status=$?
+GAME_PID=
+echo "exit status $status"
+[ "$status" -eq 143 ] || { echo "expected 143"; exit 1; }
+grep -q '^DirectEntry=' "$work/game/quorvan.ini" || { echo "options not written"; exit 1; }
+echo "signal check passed"
