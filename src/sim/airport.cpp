@@ -7,9 +7,7 @@
 
 #include "sim/airspace.h"
 #include "sim/outward.h"
-#include "support/globals.h"
 #include "support/messages.h"
-#include "support/random.h"
 #include "support/util.h"
 
 AirportEntry* airportCatalogue = nullptr;
@@ -37,7 +35,7 @@ void forgetAirport(Airspace& as) {
 
 }  // namespace
 
-int cellPixels() { return screenWidth == 1024 ? CELL_PIXELS_1024 : CELL_PIXELS_800; }
+int cellPixels(int screenWidth) { return screenWidth == 1024 ? CELL_PIXELS_1024 : CELL_PIXELS_800; }
 
 AptProblem checkAirportImage(const uint8_t* bytes, size_t size) {
     if (bytes == nullptr || size < sizeof(AptHeader)) return AptProblem::TooShort;
@@ -117,7 +115,7 @@ bool prepareLoadedAirport(Airspace& as, const std::string& path) {
     as.pictureSize = h.pictureSize;
     outward::decodeAirportPicture(as.pictureBytes, as.pictureSize);
 
-    const unsigned cell = unsigned(cellPixels());
+    const unsigned cell = unsigned(cellPixels(as.settings.screenWidth));
     for (MapObject& o : as.objectTable) {
         o.gridX = uint16_t(o.pixelX / cell);
         o.gridY = uint16_t(o.pixelY / cell);
@@ -125,7 +123,7 @@ bool prepareLoadedAirport(Airspace& as, const std::string& path) {
     // The wind: each load draws afresh from the stored headings.
     for (MapObject& o : as.objectTable) {
         if (!o.isRunway || o.flipChance == 0) continue;
-        if (randomRange(100, 0) < o.flipChance) o.heading = uint16_t(reversedHeading(o.heading));
+        if (as.draw(100, 0) < o.flipChance) o.heading = uint16_t(reversedHeading(o.heading));
     }
     return true;
 }
@@ -151,7 +149,7 @@ void freeAirportCatalogue() {
     airportCount = 0;
 }
 
-int scanAirports() {
+int scanAirports(int screenWidth) {
     freeAirportCatalogue();
     airportCatalogue = new (std::nothrow) AirportEntry[MAX_AIRPORTS]();
     if (airportCatalogue == nullptr) return 0;
