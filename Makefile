@@ -35,12 +35,12 @@ test: build-test
 	$(MAKE) fuzz-smoke
 	$(MAKE) test-asan
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (the real-window checks under Xvfb are left to the plain build).
+# The whole suite again under AddressSanitizer (with its leak check) and
+# UndefinedBehaviorSanitizer (the real-window checks under Xvfb are left to the plain build).
 test-asan: deps-test
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQV_WERROR=ON -DQV_SANITIZE=ON -DQV_TESTS=ON -DQV_BENCH=OFF
 	cmake --build $(BUILD)-asan -j$(JOBS)
-	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j$(JOBS) -E xvfb
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS) -E xvfb
 
 # A short run of every fuzz target (clang, libFuzzer).
 fuzz-smoke: deps-test

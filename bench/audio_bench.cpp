@@ -1,4 +1,4 @@
-// LIBS: qv_media qv_platform qv_support_core
+// LIBS: qv_media qv_platform qv_support
 // How long a control click waits before the mixer takes its first samples: the time from
 // playControlClick to the first block mixed, on the real device (SDL's dummy driver when the
 // machine has no sound card). The goal is under 30 ms.

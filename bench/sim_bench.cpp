@@ -17,7 +17,6 @@
 #include "sim/traffic.h"
 #include "support/globals.h"
 #include "support/messages.h"
-#include "support/options.h"
 #include "support/random.h"
 
 namespace {
@@ -61,22 +60,20 @@ void routeEveryone(Airspace& as) {
     for (Plane& p : as.planes) {
         if (!p.inPlay || p.startTime == 0) continue;
         if (p.state == WAITING) p.state = CLEARED;
-        if (p.state == AIRBORNE) planDirectRoute(as, p, p.dest, p.destKind == 3 ? 1 : 10);
+        if (p.state == AIRBORNE) planDirectRoute(as, p, p.dest, p.destKind == TO_RUNWAY ? 1 : 10);
     }
 }
 
 void BM_HardShift(benchmark::State& state) {
-    screenWidth = 800;
-    StormTrak = 1;
-    DirectEntry = 1;
-    AutoSelect = 1;
+    airspace.settings = SimSettings{};
+    airspace.settings.autoSelect = 1;
     loadBenchAirport(airspace);
     long steps = 0;
     for (auto _ : state) {
         seedRandom(2024);
         newShift(airspace, SKILL_HARD);
         running = 1;
-        lastStepTime = 0;
+        airspace.lastStepTime = 0;
         long collisions = 0;
         for (gameTime = 1; gameTime <= airspace.shiftLength; ++gameTime) {
             if (gameTime % 15 == 0) {

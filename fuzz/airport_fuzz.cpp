@@ -11,7 +11,6 @@
 #include "sim/traffic.h"
 #include "support/globals.h"
 #include "support/messages.h"
-#include "support/options.h"
 #include "support/random.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
 
     // The first byte picks the screen width, like the two resolutions of the game.
-    screenWidth = size > 0 && (data[0] & 1) ? 1024 : 800;
-    catalogueAccepts(data, size, screenWidth);
+    const int width = size > 0 && (data[0] & 1) ? 1024 : 800;
+    catalogueAccepts(data, size, width);
 
     // Exactly the file's bytes, so that any read past them is caught.
     static Airspace world;
+    world.settings = SimSettings{};
+    world.settings.screenWidth = width;
     world.file.bytes.assign(data, data + size);
     world.file.bytes.shrink_to_fit();
     world.file.size = uint32_t(size);
@@ -36,12 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapObject out;
     for (int i = -1; i <= world.objectCount; ++i) getObject(world, i, out);
     seedRandom(unsigned(size));
-    StormTrak = 1;
-    DirectEntry = 1;
     // A small shift still has every kind of plane (2 departures, 2 arrivals) and storms.
-    CustomPlanes = 8;
-    CustomSched = 720;
-    CustomBonus = 0;
+    world.settings.customPlanes = 8;
+    world.settings.customSched = 720;
+    world.settings.customBonus = 0;
     newShift(world, SKILL_CUSTOM);
     for (int t = 15; t <= 150; t += 15)
         if (simulationStep(world, t) <= 0) break;

@@ -13,6 +13,7 @@
 #include "platform/windows/display.h"
 #include "resources/accelerators.h"
 #include "resources/menus.h"
+#include "sim/airspace.h"
 #include "sim/gametime.h"
 #include "support/messages.h"
 
@@ -169,6 +170,8 @@ void dispatchCommand(int id) {
     for (const OptionToggle& t : optionToggles())
         if (t.id == id) {
             toggle(*t.option);
+            // The rules read the shift's copy of the option: a change counts at once.
+            if (t.id == CMD_AUTO_SELECT) airspace.settings.autoSelect = AutoSelect;
             if (running && t.radar == OptionToggle::REBUILD) rebuildAndRepaintRadar();
             if (running && t.radar == OptionToggle::REPAINT) repaintRadar();
         }

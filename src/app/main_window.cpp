@@ -14,6 +14,7 @@
 #include "platform/controls/menu.h"
 #include "platform/controls/msgbox.h"
 #include "resources/embedded.h"
+#include "support/messages.h"
 #include "resources/menus.h"
 
 const char* const MAIN_WINDOW_CLASS = "Vesk_ATC";

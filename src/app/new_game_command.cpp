@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/game.h"
+#include "app/shift_settings.h"
 #include "dialogs/new_game.h"
 #include "media/music.h"
 #include "media/sound.h"
@@ -48,6 +49,8 @@ void newGameCommand() {
     }
     if (runNewGameDialog(mainWindow, gameSetup) != IDOK) return;
 
+    // The rules read the options as they stand at the start of the shift.
+    airspace.settings = shiftSettings();
     if (loadAirport(airspace, dataPath(std::string("apt/") + gameSetup.airportFile))) startShift();
 
     // Even after a failed load: the previous shift's end may have left sounds, the capture

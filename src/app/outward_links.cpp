@@ -11,8 +11,8 @@
 #include "media/voice.h"
 #include "platform/windows/clock.h"
 #include "sim/outward.h"
-#include "support/gfx/dib.h"
-#include "support/gfx/image.h"
+#include "app/gfx/dib.h"
+#include "app/gfx/image.h"
 
 // The airport's picture as the radar background will show it.
 Bitmap airportPicture;

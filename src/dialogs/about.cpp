@@ -6,9 +6,9 @@
 #include "platform/controls/dialog.h"
 #include "platform/drawing/draw.h"
 #include "resources/dialogs.h"
-#include "support/gfx/dib.h"
-#include "support/gfx/image.h"
-#include "support/gfx/window_place.h"
+#include "app/gfx/dib.h"
+#include "app/gfx/image.h"
+#include "app/gfx/window_place.h"
 #include "support/messages.h"
 #include "support/util.h"
 

@@ -3,7 +3,7 @@
 #include "platform/controls/dialog.h"
 #include "resources/dialogs.h"
 #include "sim/airport.h"
-#include "support/gfx/window_place.h"
+#include "app/gfx/window_place.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/drawing/draw.h"
 #include "resources/dialogs.h"
 #include "sim/airspace.h"
-#include "support/gfx/dib.h"
-#include "support/gfx/image.h"
+#include "app/gfx/dib.h"
+#include "app/gfx/image.h"
 #include "support/messages.h"
 #include "support/util.h"
 

@@ -10,7 +10,8 @@
 #include "resources/dialogs.h"
 #include "sim/airport.h"
 #include "sim/airspace.h"
-#include "support/gfx/window_place.h"
+#include "app/gfx/window_place.h"
+#include "support/globals.h"
 #include "support/messages.h"
 #include "support/options.h"
 
@@ -79,7 +80,7 @@ void openNewGame(wm::WindowId dlg, GameSetup* setup) {
     ui::setEditLimit(nameField, NAME_CHARS);
     ui::setItemText(dlg, ID_NAME, normaliseName(readProfileString(iniPath, "Game", "Name", "").substr(0, NAME_CHARS)));
 
-    if (scanAirports() == 0) {
+    if (scanAirports(screenWidth) == 0) {
         showNumberedMessage(36, MB_OK | MB_ICONINFORMATION);
         freeAirportCatalogue();
         ui::endDialog(dlg, IDCANCEL);

@@ -6,7 +6,7 @@
 #include "platform/controls/dialog.h"
 #include "resources/dialogs.h"
 #include "sim/airport.h"
-#include "support/gfx/window_place.h"
+#include "app/gfx/window_place.h"
 #include "support/messages.h"
 #include "support/util.h"
 

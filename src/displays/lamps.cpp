@@ -10,7 +10,7 @@
 #include "platform/drawing/draw.h"
 #include "platform/drawing/region.h"
 #include "platform/windows/clock.h"
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 namespace {
 

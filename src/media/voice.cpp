@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shift_settings.h"
 #include "media/sound.h"
 #include "support/filebuffer.h"
 #include "support/messages.h"
@@ -80,7 +81,8 @@ bool playPhrase(const char* phrase, int voice, int speaker, bool noise) {
             if (!appendSamples(block, noiseFile)) return false;
         }
     }
-    int folder = SingleSound != -1 ? SingleSound : voice;
+    const int single = singleSoundFolder(SingleSound, voiceCount);
+    const int folder = single != -1 ? single : voice;
     std::string voiceFolder = "snd/pcm" + std::to_string(folder) + "/";
     for (const char* p = phrase; *p; ++p) {
         int code = static_cast<unsigned char>(*p);

@@ -1,4 +1,6 @@
-#include "resources/strings.h"
+// The numbered string table, declared by support (support/messages.h) so that its
+// message formatter can read it without including resources/.
+#include "support/messages.h"
 
 #include <map>
 

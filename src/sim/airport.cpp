@@ -7,9 +7,7 @@
 
 #include "sim/airspace.h"
 #include "sim/outward.h"
-#include "support/globals.h"
 #include "support/messages.h"
-#include "support/random.h"
 #include "support/util.h"
 
 AirportEntry* airportCatalogue = nullptr;
@@ -37,7 +35,7 @@ void forgetAirport(Airspace& as) {
 
 }  // namespace
 
-int cellPixels() { return screenWidth == 1024 ? CELL_PIXELS_1024 : CELL_PIXELS_800; }
+int cellPixels(int screenWidth) { return screenWidth == 1024 ? CELL_PIXELS_1024 : CELL_PIXELS_800; }
 
 AptProblem checkAirportImage(const uint8_t* bytes, size_t size, int cell) {
     if (bytes == nullptr || size < sizeof(AptHeader)) return AptProblem::TooShort;
@@ -104,7 +102,7 @@ bool loadAirport(Airspace& as, const std::string& path) {
 bool prepareLoadedAirport(Airspace& as, const std::string& path) {
     forgetAirport(as);
     const uint8_t* bytes = as.file.data();
-    if (checkAirportImage(bytes, as.file.size) != AptProblem::Ok) {
+    if (checkAirportImage(bytes, as.file.size, cellPixels(as.settings.screenWidth)) != AptProblem::Ok) {
         showNumberedMessageWith(42, MB_OK | MB_ICONERROR, {path, headerName(bytes, as.file.size)});
         freeFileBuffer(as.file);
         return false;
@@ -124,7 +122,7 @@ bool prepareLoadedAirport(Airspace& as, const std::string& path) {
     as.pictureSize = h.pictureSize;
     outward::decodeAirportPicture(as.pictureBytes, as.pictureSize);
 
-    const unsigned cell = unsigned(cellPixels());
+    const unsigned cell = unsigned(cellPixels(as.settings.screenWidth));
     for (MapObject& o : as.objectTable) {
         o.gridX = uint16_t(o.pixelX / cell);
         o.gridY = uint16_t(o.pixelY / cell);
@@ -132,7 +130,7 @@ bool prepareLoadedAirport(Airspace& as, const std::string& path) {
     // The wind: each load draws afresh from the stored headings.
     for (MapObject& o : as.objectTable) {
         if (!o.isRunway || o.flipChance == 0) continue;
-        if (randomRange(100, 0) < o.flipChance) o.heading = uint16_t(reversedHeading(o.heading));
+        if (as.draw(100, 0) < o.flipChance) o.heading = uint16_t(reversedHeading(o.heading));
     }
     return true;
 }
@@ -158,7 +156,7 @@ void freeAirportCatalogue() {
     airportCount = 0;
 }
 
-int scanAirports() {
+int scanAirports(int screenWidth) {
     freeAirportCatalogue();
     airportCatalogue = new (std::nothrow) AirportEntry[MAX_AIRPORTS]();
     if (airportCatalogue == nullptr) return 0;
@@ -182,7 +180,7 @@ int scanAirports() {
         // that choosing it explains itself.
         FileBuffer whole;
         if (!loadFile(whole, entry.path().string(), 0, WHOLE_FILE)) continue;
-        const AptProblem problem = checkAirportImage(whole.data(), whole.size);
+        const AptProblem problem = checkAirportImage(whole.data(), whole.size, cellPixels(screenWidth));
         if (problem != AptProblem::Ok && problem != AptProblem::Incomplete) continue;
 
         AirportEntry& e = airportCatalogue[airportCount++];

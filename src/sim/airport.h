@@ -29,8 +29,9 @@ constexpr int MAX_AIRPORTS = 512;
 extern AirportEntry* airportCatalogue;
 extern int airportCount;
 
-// Radar pixels per grid cell at the game's resolution (11 at 800 x 600, 14 at 1024 x 768).
-int cellPixels();
+// Radar pixels per grid cell at a screen width (11 at 800 x 600, 14 at 1024 x 768). The
+// rules pass their airspace's settings.screenWidth; the displays the program's screenWidth.
+int cellPixels(int screenWidth);
 
 // Why an airport image cannot be played; Ok when it can.
 enum class AptProblem {
@@ -54,12 +55,13 @@ enum class AptProblem {
 // table, name and the picture lie inside it, and that every object stands inside the
 // airspace (at `cell` radar pixels per grid cell) with a runway heading planes can fly.
 // Used by loadAirport and the catalogue.
-AptProblem checkAirportImage(const uint8_t* bytes, size_t size, int cell = cellPixels());
+AptProblem checkAirportImage(const uint8_t* bytes, size_t size, int cell);
 
 // The catalogue's first look at a file: the header's magic and screen width.
 bool catalogueAccepts(const uint8_t* header, size_t size, int width);
 
-// Loads and prepares the airport at `path` into the airspace: grid cells from pixels,
+// Loads and prepares the airport at `path` into the airspace (whose settings say the
+// screen width it is played at): grid cells from pixels,
 // runway reversals drawn for the wind, the picture handed to the decoder. Shows the
 // file's own message or message 42 and returns false when it cannot be played.
 // Called by the New Game command before the shift is generated.
@@ -69,10 +71,10 @@ bool loadAirport(Airspace& airspace, const std::string& path);
 // airspace.file (`path` only names it in message 42).
 bool prepareLoadedAirport(Airspace& airspace, const std::string& path);
 
-// Rebuilds the catalogue from the apt folder: files made for the current screen width
+// Rebuilds the catalogue from the apt folder: files made for `screenWidth` (the game's)
 // that load cleanly, sorted by name. Returns the count (0 when none). Called each time
 // the New Game dialog opens.
-int scanAirports();
+int scanAirports(int screenWidth);
 
 // The name of catalogue entry `index`; "" for an index past the count, outside the block,
 // or with no catalogue (the dialog then asks for a choice).

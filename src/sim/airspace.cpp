@@ -7,12 +7,8 @@
 #include "sim/airport.h"
 #include "sim/movement.h"
 #include "sim/outward.h"
-#include "support/globals.h"
-#include "support/options.h"
-#include "support/random.h"
 
 Airspace airspace;
-int freeOrders = 0;
 
 namespace {
 
@@ -53,10 +49,10 @@ void placeStorms(Airspace& as, int skill) {
     as.stormCount = as.shiftLength / 240;
     as.storms.assign(size_t(as.stormCount), Storm{});
 
-    const int pictures = screenWidth == 1024 ? 16 : 11;
-    const int radar = GRID_CELLS * cellPixels();
-    int g = randomRange(pictures, 0);
-    const int heading = randomRange(360, 0) / 45 * 45;
+    const int pictures = as.settings.screenWidth == 1024 ? 16 : 11;
+    const int radar = GRID_CELLS * cellPixels(as.settings.screenWidth);
+    int g = as.draw(pictures, 0);
+    const int heading = as.draw(360, 0) / 45 * 45;
     for (int i = 0; i < as.stormCount; ++i) {
         Storm& s = as.storms[size_t(i)];
         s.picture = g;
@@ -64,16 +60,16 @@ void placeStorms(Airspace& as, int skill) {
         s.active = 1;
         s.heading = heading;
         // A storm with no plane of its own to follow takes this drawn time instead.
-        const int drawn = randomRange(as.shiftLength / 2, 0);
+        const int drawn = as.draw(as.shiftLength / 2, 0);
         s.appearTime = roundDown(i < as.planeCount ? as.planes[size_t(i)].schedTime : drawn, 5);
         int w = 0, h = 0;
         outward::cloudPictureSize(s.picture, w, h);
         // Start just outside the radar, on the side the wind blows from.
         switch (heading) {
-            case 0: s.x = randomRange(0, radar - w); s.y = radar; break;
-            case 180: s.x = randomRange(0, radar - w); s.y = -h; break;
-            case 45: case 90: case 135: s.x = -w; s.y = randomRange(radar, 0); break;
-            default: s.x = radar; s.y = randomRange(radar, 0); break;
+            case 0: s.x = as.draw(0, radar - w); s.y = radar; break;
+            case 180: s.x = as.draw(0, radar - w); s.y = -h; break;
+            case 45: case 90: case 135: s.x = -w; s.y = as.draw(radar, 0); break;
+            default: s.x = radar; s.y = as.draw(radar, 0); break;
         }
         s.startX = s.x;
         s.startY = s.y;
@@ -82,12 +78,61 @@ void placeStorms(Airspace& as, int skill) {
     for (int i = 0; i < as.stormCount && i < 3; ++i) {
         Storm& s = as.storms[size_t(i)];
         s.appearTime = 0;
-        s.x = s.startX = randomRange(radar, 0);
-        s.y = s.startY = randomRange(radar, 0);
+        s.x = s.startX = as.draw(radar, 0);
+        s.y = s.startY = as.draw(radar, 0);
     }
 }
 
 }  // namespace
+
+Airspace::Airspace(const Airspace& other) { *this = other; }
+
+Airspace& Airspace::operator=(const Airspace& other) {
+    if (this == &other) return *this;
+    // Where the pointers of `other` lead, as offsets into its own buffers.
+    const uint8_t* otherBytes = other.file.data();
+    auto offsetInFile = [otherBytes](const void* p) {
+        return static_cast<const uint8_t*>(p) - otherBytes;
+    };
+    auto planeIndex = [&other](const Plane* p) { return p - other.planes.data(); };
+
+    settings = other.settings;
+    file.bytes = other.file.bytes;
+    file.size = other.file.size;
+    file.path = other.file.path;
+    file.loaded = other.file.loaded;
+    file.writable = other.file.writable;
+    objectTable = other.objectTable;
+    objects = other.objects ? objectTable.data() + (other.objects - other.objectTable.data()) : nullptr;
+    objectCount = other.objectCount;
+    pictureBytes = other.pictureBytes && otherBytes ? file.data() + offsetInFile(other.pictureBytes) : nullptr;
+    pictureSize = other.pictureSize;
+    airportName = other.airportName && otherBytes
+                      ? reinterpret_cast<const char*>(file.data()) + offsetInFile(other.airportName)
+                      : nullptr;
+    routeColour = other.routeColour;
+    selectedColour = other.selectedColour;
+    planeColour = other.planeColour;
+    shiftLength = other.shiftLength;
+    planes = other.planes;
+    storms = other.storms;
+    collidedA = other.collidedA ? planes.data() + planeIndex(other.collidedA) : nullptr;
+    collidedB = other.collidedB ? planes.data() + planeIndex(other.collidedB) : nullptr;
+    planeCount = other.planeCount;
+    stormCount = other.stormCount;
+    possibleScore = other.possibleScore;
+    score = other.score;
+    bonus = other.bonus;
+    std::memcpy(controllerName, other.controllerName, sizeof controllerName);
+    nextVoice = other.nextVoice;
+    voiceAscending = other.voiceAscending;
+    freeOrders = other.freeOrders;
+    lastStepTime = other.lastStepTime;
+    stripListCount = other.stripListCount;
+    ownRandom = *other.random;
+    random = &ownRandom;
+    return *this;
+}
 
 CloudSize designedCloudSize(int index) {
     return index >= 0 && index < int(std::size(CLOUD_PICTURE_SIZES)) ? CLOUD_PICTURE_SIZES[index] : CloudSize{0, 0};
@@ -107,23 +152,23 @@ int pickObject(const Airspace& as, int kind) {
         const MapObject& o = as.objects[i];
         if (kind == PICK_VOR ? o.isVor != 0 : o.isRunway != 0) candidates[n++] = i;
     }
-    if (kind == PICK_ARRIVAL_RUNWAY && randomRange(100, 0) > 50 && n > 0) {
+    if (kind == PICK_ARRIVAL_RUNWAY && as.draw(100, 0) > 50 && n > 0) {
         for (int i = 0; i < n; ++i)
             if (as.objects[candidates[i]].isMajor) return candidates[i];
     }
     if (n == 0) return -1;
-    return candidates[randomRange(n, 0)];
+    return candidates[as.draw(n, 0)];
 }
 
 void makeCallSign(const Airspace& as, Plane& p) {
-    const int a = randomRange(16, 0);
-    const int d1 = randomRange(1, 9);
-    int d2 = randomRange(1, 9);
-    while (d2 == d1) d2 = randomRange(1, 9);
-    int d3 = randomRange(1, 9);
-    while (d3 == d2) d3 = randomRange(1, 9);
-    p.voiceSeed = randomRange(0x8000, 0);
-    const bool threeDigits = randomRange(100, 0) < 80;
+    const int a = as.draw(16, 0);
+    const int d1 = as.draw(1, 9);
+    int d2 = as.draw(1, 9);
+    while (d2 == d1) d2 = as.draw(1, 9);
+    int d3 = as.draw(1, 9);
+    while (d3 == d2) d3 = as.draw(1, 9);
+    p.voiceSeed = as.draw(0x8000, 0);
+    const bool threeDigits = as.draw(100, 0) < 80;
 
     char* sign = p.callSign;
     char* phrase = p.callSignPhrase;
@@ -142,11 +187,11 @@ void makeCallSign(const Airspace& as, Plane& p) {
     if (threeDigits) phrase[m++] = char(DIGIT_CLIP + d3);
 
     // Only big jets on routes a heavy can fly: through the airspace, or via a major runway.
-    const bool eligible = (p.originKind == 0 && p.destKind == 1) ||
-                          (p.destKind == 3 && p.originKind == 0 && isMajorRunway(as, p.dest)) ||
-                          (p.originKind == 2 && p.destKind == 1 && isMajorRunway(as, p.origin));
+    const bool eligible = (p.originKind == FROM_EDGE && p.destKind == TO_VOR) ||
+                          (p.destKind == TO_RUNWAY && p.originKind == FROM_EDGE && isMajorRunway(as, p.dest)) ||
+                          (p.originKind == FROM_RUNWAY && p.destKind == TO_VOR && isMajorRunway(as, p.origin));
     p.heavy = 0;
-    if (a <= 10 && randomRange(100, 0) < 25 && eligible) {
+    if (a <= 10 && as.draw(100, 0) < 25 && eligible) {
         p.heavy = 1;
         sign[n++] = 'H';
         phrase[m++] = HEAVY_CLIP;
@@ -170,14 +215,14 @@ void placeEntry(const Airspace& as, Plane& p) {
     MapObject dest;
     getObject(as, p.dest, dest);
     const int qd = quadrantOf(dest.gridX, dest.gridY);
-    int qe = randomRange(0, 3);
-    while (qe == qd) qe = randomRange(0, 3);
+    int qe = as.draw(0, 3);
+    while (qe == qd) qe = as.draw(0, 3);
     int x = 0, y = 0, sx = 0, sy = 0;
     switch (qe) {
-        case 0: x = 1; y = randomRange(0, 24); sx = 1; sy = 1; leg.heading = 135; break;
-        case 1: x = 48; y = randomRange(1, 24); sx = -1; sy = 1; leg.heading = 225; break;
-        case 2: x = 1; y = randomRange(24, 49); sx = 1; sy = -1; leg.heading = 45; break;
-        default: x = 48; y = randomRange(24, 49); sx = -1; sy = -1; leg.heading = 315; break;
+        case 0: x = 1; y = as.draw(0, 24); sx = 1; sy = 1; leg.heading = 135; break;
+        case 1: x = 48; y = as.draw(1, 24); sx = -1; sy = 1; leg.heading = 225; break;
+        case 2: x = 1; y = as.draw(24, 49); sx = 1; sy = -1; leg.heading = 45; break;
+        default: x = 48; y = as.draw(24, 49); sx = -1; sy = -1; leg.heading = 315; break;
     }
     // Walk in towards the middle until clear of the cut corner, then one cell more.
     while (inCutCorner(x, y)) {
@@ -186,8 +231,8 @@ void placeEntry(const Airspace& as, Plane& p) {
     }
     leg.x = x + sx;
     leg.y = y + sy;
-    leg.alt = randomRange(3, 9);
-    if (DirectEntry) planDirectRoute(as, p, p.dest, leg.alt);
+    leg.alt = as.draw(3, 9);
+    if (as.settings.directEntry) planDirectRoute(as, p, p.dest, leg.alt);
 }
 
 void separateOnEntry(const Airspace& as, Plane& p) {
@@ -215,8 +260,8 @@ void newShift(Airspace& as, int skill) {
     as.score = 0;
     as.collidedA = as.collidedB = nullptr;
     const int voices = outward::voiceCount();
-    as.nextVoice = randomRange(voices, 0);
-    as.voiceAscending = randomRange(100, 0) > 50 ? 1 : 0;
+    as.nextVoice = as.draw(voices, 0);
+    as.voiceAscending = as.draw(100, 0) > 50 ? 1 : 0;
 
     if (skill >= SKILL_EASY && skill < SKILL_CUSTOM) {
         as.planeCount = LEVELS[skill].planes;
@@ -224,30 +269,30 @@ void newShift(Airspace& as, int skill) {
         as.bonus = bonusFor(as.planeCount, as.shiftLength);
     } else {
         // A negative count from a hand-edited options file means an empty sky.
-        as.planeCount = CustomPlanes > 0 ? CustomPlanes : 0;
-        as.shiftLength = CustomSched;
-        as.bonus = CustomBonus;
+        as.planeCount = as.settings.customPlanes > 0 ? as.settings.customPlanes : 0;
+        as.shiftLength = as.settings.customSched;
+        as.bonus = as.settings.customBonus;
     }
     if (skill != SKILL_EASY) {
-        if (StormTrak) as.bonus += 300;
-        if (DirectEntry) as.bonus -= 100;
+        if (as.settings.stormTrak) as.bonus += 300;
+        if (as.settings.directEntry) as.bonus -= 100;
     }
-    freeOrders = as.planeCount * 5;
+    as.freeOrders = as.planeCount * 5;
 
     const int q = as.planeCount / 4;
     const int overflights = as.planeCount - 2 * q;
     as.planes.assign(size_t(as.planeCount), Plane{});
     const int length = as.shiftLength;
-    auto drawSchedule = [length] { return roundDown(randomRange(15, length), 15); };
+    auto drawSchedule = [&as, length] { return roundDown(as.draw(15, length), 15); };
 
     for (int i = 0; i < overflights; ++i) {
         Plane& p = as.planes[size_t(i)];
         resetPlane(p);
         p.schedTime = i == 0 ? 60 : drawSchedule();
         p.origin = -1;
-        p.originKind = 0;
+        p.originKind = FROM_EDGE;
         p.dest = pickObject(as, PICK_VOR);
-        p.destKind = 1;
+        p.destKind = TO_VOR;
         placeEntry(as, p);
         makeCallSign(as, p);
     }
@@ -259,10 +304,10 @@ void newShift(Airspace& as, int skill) {
         p.state = WAITING;
         p.schedTime = drawSchedule();
         p.origin = pickObject(as, PICK_RUNWAY);
-        p.originKind = 2;
-        if (randomRange(100, 0) <= 80) {
+        p.originKind = FROM_RUNWAY;
+        if (as.draw(100, 0) <= 80) {
             p.dest = pickObject(as, PICK_VOR);
-            p.destKind = 1;
+            p.destKind = TO_VOR;
             as.possibleScore += 75;
         } else {
             // Land somewhere else; a one-runway airport ends up with its own runway.
@@ -270,7 +315,7 @@ void newShift(Airspace& as, int skill) {
                 p.dest = pickObject(as, PICK_ARRIVAL_RUNWAY);
                 if (p.dest != p.origin) break;
             }
-            p.destKind = 3;
+            p.destKind = TO_RUNWAY;
             as.possibleScore += 150;
         }
         placeEntry(as, p);
@@ -282,9 +327,9 @@ void newShift(Airspace& as, int skill) {
         resetPlane(p);
         p.schedTime = drawSchedule();
         p.origin = -1;
-        p.originKind = 0;
+        p.originKind = FROM_EDGE;
         p.dest = pickObject(as, PICK_ARRIVAL_RUNWAY);
-        p.destKind = 3;
+        p.destKind = TO_RUNWAY;
         as.possibleScore += 150;
         placeEntry(as, p);
         makeCallSign(as, p);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "sim/apt_format.h"
+#include "sim/settings.h"
 #include "support/filebuffer.h"
+#include "support/random.h"
 
 // Room for a plane's planned path; a planned route uses at most MAX_ROUTE_LEGS of them.
 constexpr int LEG_SLOTS = 48;
@@ -24,6 +26,10 @@ struct RouteLeg {
     int hold;     // 1 on holding legs
 };
 
+// Where a plane comes from (`originKind`) and where it goes (`destKind`); the numbers are
+// those of the traces and the game's records.
+enum PlaneEnd : int { FROM_EDGE = 0, TO_VOR = 1, FROM_RUNWAY = 2, TO_RUNWAY = 3 };
+
 // Plane `state` values.
 enum PlaneState : int { AIRBORNE = 0, ROLLING = 1, CLEARED = 2, WAITING = 3 };
 
@@ -34,8 +40,8 @@ struct Plane {
     int schedTime;        // multiple of 15
     int origin;           // departure runway, -1 for an edge entry
     int dest;             // VOR to leave by or runway to land on
-    int originKind;       // 0 edge entry, 2 departure
-    int destKind;         // 1 leaves at a VOR, 3 lands
+    int originKind;       // FROM_EDGE or FROM_RUNWAY
+    int destKind;         // TO_VOR or TO_RUNWAY
     char callSign[8];     // "UA123", "DL45H"
     char callSignPhrase[8];
     int voice;
@@ -69,13 +75,18 @@ constexpr CloudSize CLOUD_PICTURE_SIZES[16] = {
 // The designed size of cloud picture `index`, 0 x 0 for an index that has none.
 CloudSize designedCloudSize(int index);
 
+// The game world of one shift. It can be copied: a copy owns copies of the file, the
+// planes and the storms, points into its own buffers, and draws its random numbers from a
+// stream of its own that starts where the original's stood, so copies can be simulated side
+// by side, each playing on exactly as the original would have.
 class Airspace {
 public:
     Airspace() = default;
     ~Airspace() = default;
-    Airspace(const Airspace&) = delete;
-    Airspace& operator=(const Airspace&) = delete;
+    Airspace(const Airspace& other);
+    Airspace& operator=(const Airspace& other);
 
+    SimSettings settings;                // screen width and options, set before loadAirport
     FileBuffer file;                     // the whole airport file
     std::vector<MapObject> objectTable;  // its objects, copied out aligned and wind-adjusted
     MapObject* objects = nullptr;        // objectTable's first entry, or none
@@ -98,14 +109,26 @@ public:
     char controllerName[32] = {};
     int nextVoice = 0;
     int voiceAscending = 0;
+    // Orders the player may give this shift without paying for them (the command side
+    // spends them); set by newShift.
+    int freeOrders = 0;
+    // Game time of the last step that ran. Kept across shifts (newShift leaves it), so the
+    // first step of a new shift at that same time is skipped.
+    int lastStepTime = 0;
+    // Planes the flight strips list: announced ones and started ones in play, recounted at
+    // each step.
+    int stripListCount = 0;
+
+    // A value from the airspace's random numbers: see Random::range.
+    int draw(int a, int b) const { return random->range(a, b); }
+
+private:
+    Random* random = &gameRandom();  // the program's generator, or ownRandom in a copy
+    mutable Random ownRandom;
 };
 
 // The one game world, from before start-up until exit.
 extern Airspace airspace;
-
-// Orders the player may give this shift without paying for them (the command side spends
-// them); set by newShift.
-extern int freeOrders;
 
 // Bonus formula: 0 for no planes or under 600 s, else 30 x (100 - seconds/planes) in
 // steps of 25, 0 past 100 s a plane. Also the Custom level's default bonus.
@@ -129,7 +152,7 @@ int pickObject(const Airspace& airspace, int kind);
 void makeCallSign(const Airspace& airspace, Plane& plane);
 
 // Sets the plane's first leg: its runway, or a random place at the edge away from its
-// destination (with a direct route there when DirectEntry is on).
+// destination (with a direct route there when the directEntry setting is on).
 void placeEntry(const Airspace& airspace, Plane& plane);
 
 // Lowers an entering plane 1,000 ft when a started plane at its altitude is within one

@@ -71,7 +71,7 @@ void takeoffStep(const Airspace& airspace, Plane& plane) {
             plane.state = AIRBORNE;
             RouteLeg& current = plane.legs[plane.leg];
             stepCell(current, current.x, current.y);
-            planDirectRoute(airspace, plane, plane.dest, plane.destKind == 3 ? 1 : 10);
+            planDirectRoute(airspace, plane, plane.dest, plane.destKind == TO_RUNWAY ? 1 : 10);
             break;
         }
         default:

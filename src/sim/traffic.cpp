@@ -11,10 +11,7 @@
 #include "sim/outward.h"
 #include "support/globals.h"
 #include "support/messages.h"
-#include "support/options.h"
-#include "support/random.h"
 
-int lastStepTime = 0;
 int stripListCount = 0;
 
 namespace {
@@ -117,8 +114,8 @@ int moveAndScore(Airspace& as, Plane& p) {
         if (dx <= 1 && dy <= 1) {
             outward::postTicker(formatMessage(MSG_NEAR_MISS, {callSignOf(p), callSignOf(q)}), EMERGENCY);
             if (!outward::lampIsOn(RED)) {
-                speak(p, std::string("8") + (randomRange(100, 0) > 50 ? ";" : ":"));
-                speak(q, std::string("8") + (randomRange(100, 0) > 50 ? ";" : ":"));
+                speak(p, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
+                speak(q, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
             }
             changeScore(as, -100);
             p.mark = 2;
@@ -170,10 +167,11 @@ void startPlane(Airspace& as, Plane& p, int t) {
         outward::postTicker(formatMessage(MSG_ENTERING, {callSignOf(p), objectName(as, p.dest)}), INFO);
         speak(p, "$" + altitudeCode(p.legs[p.leg].alt));
     }
-    if (AutoSelect) {
+    if (as.settings.autoSelect) {
         const RouteLeg& l = p.legs[p.leg];
-        const uint32_t px = uint32_t(cellPixels() * l.x) & 0xFFFFu;
-        const uint32_t py = uint32_t(cellPixels() * l.y) & 0xFFFFu;
+        const int cell = cellPixels(as.settings.screenWidth);
+        const uint32_t px = uint32_t(cell * l.x) & 0xFFFFu;
+        const uint32_t py = uint32_t(cell * l.y) & 0xFFFFu;
         outward::radarSelect(py << 16 | px);
     }
 }
@@ -182,10 +180,10 @@ void startPlane(Airspace& as, Plane& p, int t) {
 void nagIfWaiting(Airspace& as, Plane& p, int t) {
     if (p.state != WAITING || t <= p.startTime + 300 || t % 300 != p.startTime % 300) return;
     changeScore(as, -50);
-    const int r = randomRange(100, 0);
+    const int r = as.draw(100, 0);
     const int msg = r < 30 ? MSG_WAITING : r < 60 ? MSG_STILL_WAITING : MSG_IMMEDIATE_DEPARTURE;
     outward::postTicker(formatMessage(msg, {callSignOf(p), objectName(as, p.origin)}), FAULT);
-    if (!outward::lampIsOn(YELLOW)) speak(p, std::string(randomRange(100, 0) > 50 ? "2" : "") + " ");
+    if (!outward::lampIsOn(YELLOW)) speak(p, std::string(as.draw(100, 0) > 50 ? "2" : "") + " ");
 }
 
 }  // namespace
@@ -213,29 +211,34 @@ int simulationStep(Airspace& as, int t) {
     return 1;
 }
 
-int simulationTask() {
-    if (!running) return 0;
-    const int t = gameTime;
-    if (t == lastStepTime || t % 15 != 0) return 1;
-    lastStepTime = t;
-    const int r = simulationStep(airspace, t);
+int runShift(Airspace& as, int t) {
+    if (t == as.lastStepTime || t % 15 != 0) return 1;
+    as.lastStepTime = t;
+    const int r = simulationStep(as, t);
     if (r <= 0) {
-        outward::shiftOver(r, airspace.collidedA, airspace.collidedB);
+        outward::shiftOver(r, as.collidedA, as.collidedB);
         return 0;
     }
-    stripListCount = 0;
-    for (Plane& p : airspace.planes) {
+    as.stripListCount = 0;
+    for (Plane& p : as.planes) {
         if (!p.inPlay) continue;
         if (p.startTime == 0 && p.schedTime - 120 < t && t < p.schedTime) {
             p.announced = 1;
-            ++stripListCount;
+            ++as.stripListCount;
         } else if (t >= p.schedTime) {
-            ++stripListCount;
+            ++as.stripListCount;
             p.announced = 0;
-            if (p.startTime == 0) startPlane(airspace, p, t);
-            else nagIfWaiting(airspace, p, t);
+            if (p.startTime == 0) startPlane(as, p, t);
+            else nagIfWaiting(as, p, t);
         }
     }
-    if (stripListCount > 0) outward::refreshFlightStrips();
+    if (as.stripListCount > 0) outward::refreshFlightStrips();
     return 1;
+}
+
+int simulationTask() {
+    if (!running) return 0;
+    const int busy = runShift(airspace, gameTime);
+    stripListCount = airspace.stripListCount;
+    return busy;
 }

@@ -4,18 +4,19 @@
 
 class Airspace;
 
-// Game time of the last step that ran. 0 at program start and kept across shifts, so
-// the first step of a new shift at that same time is skipped.
-extern int lastStepTime;
-
-// Planes the flight strips list: announced ones and started ones in play. Recounted by
-// the simulation task at each step; the flight panel reads it.
+// The program airspace's count of planes the flight strips list (Airspace::stripListCount),
+// copied out by the simulation task at each step; the flight panel reads it.
 extern int stripListCount;
 
-// Idle task of the main loop: runs a step when game time reaches a new multiple of 15,
-// then brings planes in and nags about waiting departures. 0 when no shift is running or
-// the shift has just ended, else 1.
+// Idle task of the main loop: runShift on the program's airspace at the present game time
+// while a shift runs. 0 when no shift is running or the shift has just ended, else 1.
 int simulationTask();
+
+// At game time t: when t is a new multiple of 15, runs a step, then brings planes in and
+// nags about waiting departures (the end of the shift goes out as outward::shiftOver). 0
+// when the shift has just ended, else 1. Works on any airspace, so copies can run side by
+// side; the simulation task runs it on the program's.
+int runShift(Airspace& airspace, int t);
 
 // One step at game time t: 1 go on, 0 the shift is finished (bonus added), -1 two
 // planes collided (collidedA and collidedB set).

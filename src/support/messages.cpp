@@ -3,14 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "resources/strings.h"
-
 namespace {
-
-MessageSink& sink() {
-    static MessageSink s;
-    return s;
-}
 
 long argNumber(const MessageArg* arg) {
     if (!arg) return 0;
@@ -123,11 +116,7 @@ std::string formatMessage(int number, std::initializer_list<MessageArg> args) {
     return formatText(templ, args);
 }
 
-int showMessage(const std::string& text, unsigned flags) {
-    if (sink()) return sink()(text, flags);
-    std::fprintf(stderr, "Quorvan: %s\n", text.c_str());
-    return (flags & MB_BUTTONMASK) == MB_YESNO ? IDYES : IDOK;
-}
+int showMessage(const std::string& text, unsigned flags) { return alert::show(text, flags); }
 
 int showNumberedMessage(int number, unsigned flags) {
     std::string text = stringTableText(number);
@@ -139,4 +128,4 @@ int showNumberedMessageWith(int number, unsigned flags, std::initializer_list<Me
     return showMessage(formatMessage(number, args), flags);
 }
 
-void setMessageSink(MessageSink s) { sink() = std::move(s); }
+void setMessageSink(MessageSink sink) { alert::setSink(std::move(sink)); }

@@ -6,19 +6,7 @@
 #include <string>
 #include <variant>
 
-// Message-box buttons, icons and answers (the values the game's calls are written with).
-enum : unsigned {
-    MB_OK = 0x00,
-    MB_OKCANCEL = 0x01,
-    MB_YESNO = 0x04,
-    MB_ICONERROR = 0x10,
-    MB_ICONQUESTION = 0x20,
-    MB_ICONWARNING = 0x30,
-    MB_ICONINFORMATION = 0x40,
-    MB_BUTTONMASK = 0x0F,
-    MB_ICONMASK = 0xF0,
-};
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+#include "platform/alert/alert.h"  // MB_..., IDOK..., MessageSink
 
 // One argument of a formatted message: a number or a text.
 using MessageArg = std::variant<long, std::string>;
@@ -43,8 +31,12 @@ int showNumberedMessage(int number, unsigned flags);
 // Shows string `number` formatted with the arguments.
 int showNumberedMessageWith(int number, unsigned flags, std::initializer_list<MessageArg> args);
 
-// Where shown messages go. The program installs the platform's message box at start-up;
-// tests install a recorder. With none installed a message goes to standard error and
-// the answer is the first button (OK or Yes).
-using MessageSink = std::function<int(const std::string& text, unsigned flags)>;
+// Where shown messages go (the platform's alert service). The program installs the
+// message box at start-up; tests install a recorder. With none installed a message goes to
+// standard error and the answer is the first button (OK or Yes).
 void setMessageSink(MessageSink sink);
+
+// Text of string `number` of the game's string table, "" when the table has none. Declared
+// here and defined by the string table itself (resources/strings.cpp), which every program
+// that links support links too, so support never reaches up into resources/.
+std::string stringTableText(int number);

@@ -66,12 +66,11 @@ TEST(ShippedAirports, EveryFileLoadsAndIsPlayableAtItsWidth) {
         SCOPED_TRACE(path);
         const int width = widthFromName(path);
         ASSERT_NE(width, 0) << "airport files are named NAME8.apt or NAME10.apt";
-        screenWidth = width;
-        screenHeight = width == 1024 ? 768 : 600;
-        const int cell = cellPixels();
+        const int cell = cellPixels(width);
         Airspace as;
+        as.settings.screenWidth = width;
         ASSERT_TRUE(loadAirport(as, path));
-        ASSERT_EQ(checkAirportImage(as.file.data(), as.file.size), AptProblem::Ok);
+        ASSERT_EQ(checkAirportImage(as.file.data(), as.file.size, cell), AptProblem::Ok);
 
         AptHeader h;
         std::memcpy(&h, as.file.data(), sizeof h);
@@ -158,8 +157,7 @@ TEST(ShippedAirports, MatchTheirDescriptions) {
 TEST(ShippedAirports, CatalogueListsEveryAirportAtEachWidth) {
     programFolder = ROOT + "/data/";
     for (int width : {800, 1024}) {
-        screenWidth = width;
-        EXPECT_EQ(scanAirports(), int(airportFiles().size() / 2)) << width;
+        EXPECT_EQ(scanAirports(width), int(airportFiles().size() / 2)) << width;
         freeAirportCatalogue();
     }
 }

@@ -48,7 +48,7 @@ TEST_P(SkillLevelTest, StartsAShiftOnTheChosenAirport) {
         runningAfter = running;
         pausedAfter = paused;
         airportAfter = airspace.airportName ? airspace.airportName : "";
-        freeAfter = freeOrders;
+        freeAfter = airspace.freeOrders;
         gameMusic = countPieces("mci/game.mci");
     });
     steps.push_back(altF4);

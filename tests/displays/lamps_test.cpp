@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "display_fixture.h"
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/windows/clock.h"
 #include "sim/airspace.h"
 #include "sim/gametime.h"
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 namespace {
 

@@ -94,6 +94,16 @@ TEST_F(PhraseTest, SingleSoundMakesEveryPlaneSpeakFromThatFolder) {
     EXPECT_EQ(heard(), run({{120, 32}, {80, 31}}));
 }
 
+TEST_F(PhraseTest, SingleSoundOfNoSuchFolderLeavesEveryPlaneItsOwnVoice) {
+    for (int option : {30, 4, -5}) {
+        SingleSound = option;
+        plat::advanceClock(1000);
+        ASSERT_TRUE(playPhrase("R4", 2, 5, false)) << option;
+        EXPECT_EQ(heard(), run({{120, 22}, {80, 21}})) << option;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(PhraseTest, RadioNoiseComesFirstInOneToEightWholeBursts) {
     std::set<int> seen;
     for (unsigned seed = 0; seed < 64; ++seed) {

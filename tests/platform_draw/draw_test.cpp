@@ -219,7 +219,7 @@ TEST(DrawRegions, InvertFlipsExactlyTheRegionAndTwiceRestores) {
     dc.invertRegion(rgn);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) {
-            const Pixel want = rgn.contains(x, y) ? (before.at(x, y) ^ 0xFFFFFF) : before.at(x, y);
+            const Pixel want = rgn.contains(x, y) ? Pixel(before.at(x, y) ^ 0xFFFFFF) : before.at(x, y);
             ASSERT_EQ(s.at(x, y), want) << x << "," << y;
         }
     dc.invertRegion(rgn);

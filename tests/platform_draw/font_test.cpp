@@ -174,7 +174,7 @@ TEST(Text, OpaqueBackgroundFillsTheCellAndTransparentDoesNot) {
         dc.setTextColour(rgb(255, 160, 0));
         dc.textOut(10, 5, "Ai");
         const int w = dc.measureText("Ai").cx, h = dc.textMetrics().height;
-        const Pixel corner = mode == OPAQUE ? 0x000000 : kBg;
+        const Pixel corner = mode == OPAQUE ? Pixel(0x000000) : kBg;
         for (Point p : {Point{10, 5}, Point{10 + w - 1, 5}, Point{10, 5 + h - 1}, Point{10 + w - 1, 5 + h - 1}})
             EXPECT_EQ(s.at(p.x, p.y), corner) << mode << " at " << p.x << "," << p.y;
         EXPECT_EQ(s.at(10 + w, 5), kBg);

@@ -19,7 +19,6 @@ namespace {
 class AirportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screenWidth = 800;
         recorder.clearCalls();
         shown.clear();
         setMessageSink([this](const std::string& text, unsigned) {
@@ -97,7 +96,7 @@ TEST_F(AirportTest, LoadPlacesObjectsOnTheGridAndKeepsTheHeader) {
 }
 
 TEST_F(AirportTest, CellSizeFollowsTheScreenWidth) {
-    screenWidth = 1024;
+    as.settings.screenWidth = 1024;
     MapObject o = vorAt("BIG", 0, 0);
     o.pixelX = 685;
     o.pixelY = 349;
@@ -284,7 +283,7 @@ TEST_F(CatalogueTest, ListsPlayableFilesOfThisWidthSortedByName) {
     std::filesystem::create_directories(scratch.path() / "apt" / "folder.apt");
     put("short.apt", std::vector<uint8_t>(10, 0xAC));
 
-    ASSERT_EQ(scanAirports(), 6);
+    ASSERT_EQ(scanAirports(800), 6);
     const std::vector<std::string> expected = {
         "Alpha|c.apt", "Bravo|b.apt", "Charlie|a.apt", "Kept|" + std::string(59, 'k') + ".apt",
         "Unfinished|unfinished.apt", "\xC9toile|accent.apt"};
@@ -296,26 +295,25 @@ TEST_F(CatalogueTest, ListsPlayableFilesOfThisWidthSortedByName) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("short.apt"), std::string::npos);
 
-    screenWidth = 1024;
-    ASSERT_EQ(scanAirports(), 1);
+    ASSERT_EQ(scanAirports(1024), 1);
     EXPECT_EQ(names()[0], "Wide|wide.apt");
 }
 
 TEST_F(CatalogueTest, StopsAt512AndKeepsEqualNames) {
     const auto image = airportImage(standardObjects(), 800, "Same");
     for (int i = 0; i < 600; ++i) put("f" + std::to_string(i) + ".apt", image);
-    EXPECT_EQ(scanAirports(), MAX_AIRPORTS);
+    EXPECT_EQ(scanAirports(800), MAX_AIRPORTS);
     EXPECT_EQ(airportCount, MAX_AIRPORTS);
     for (int i = 0; i < MAX_AIRPORTS; ++i) EXPECT_STREQ(airportCatalogue[i].entryName, "Same");
 }
 
 TEST_F(CatalogueTest, EmptyOrMissingFolderGivesNone) {
-    EXPECT_EQ(scanAirports(), 0);
+    EXPECT_EQ(scanAirports(800), 0);
     EXPECT_STREQ(airportEntryName(0), "");
     freeAirportCatalogue();
     EXPECT_STREQ(airportEntryName(0), "");
     programFolder = (scratch.path() / "nowhere").string() + "/";
-    EXPECT_EQ(scanAirports(), 0);
+    EXPECT_EQ(scanAirports(800), 0);
 }
 
 TEST(CompareEntriesTest, ComparesNamesAsUnsignedBytes) {

@@ -88,7 +88,6 @@ TEST(MovementTest, TurnTableIncludingTheWestboundException) {
 class RouteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screenWidth = 800;
         recorder.clearCalls();
         ASSERT_TRUE(loadImage(as, airportImage({vorAt("TGT", 10, 20), vorAt("NE", 11, 9), vorAt("FAR", 40, 20),
                                                  vorAt("CLS", 14, 10), runwayAt("09", 20, 24, 90)})));

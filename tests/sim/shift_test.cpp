@@ -10,7 +10,6 @@
 #include "sim/airport.h"
 #include "sim/airspace.h"
 #include "support/globals.h"
-#include "support/options.h"
 #include "support/random.h"
 
 namespace {
@@ -18,9 +17,8 @@ namespace {
 class ShiftTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screenWidth = 800;
-        StormTrak = 1;
-        DirectEntry = 1;
+        as.settings.stormTrak = 1;
+        as.settings.directEntry = 1;
         recorder.clearCalls();
         recorder.voices = 0;
         seedRandom(42);
@@ -41,7 +39,7 @@ TEST_F(ShiftTest, NormalShiftSplitsAndScoresItsPlanes) {
     ASSERT_EQ(as.planeCount, 25);
     EXPECT_EQ(as.shiftLength, 2100);
     EXPECT_EQ(as.bonus, 675);  // 475, +300 clouds, -100 direct entry
-    EXPECT_EQ(freeOrders, 125);
+    EXPECT_EQ(as.freeOrders, 125);
     int expected = as.bonus;
     for (int i = 0; i < 25; ++i) {
         const Plane& p = as.planes[size_t(i)];
@@ -88,38 +86,38 @@ TEST_F(ShiftTest, BonusAdjustsOutsideEasy) {
     const Case cases[] = {{SKILL_EASY, 1, 1, 0},       {SKILL_EASY, 1, 0, 0},      {SKILL_NORMAL, 0, 0, 475},
                           {SKILL_MODERATE, 1, 0, 1250}, {SKILL_HARD, 0, 1, 1300},   {SKILL_HARD, 1, 1, 1600},
                           {SKILL_CUSTOM, 1, 1, 1000}};
-    CustomPlanes = 20;
-    CustomSched = 1800;
-    CustomBonus = 800;
+    as.settings.customPlanes = 20;
+    as.settings.customSched = 1800;
+    as.settings.customBonus = 800;
     for (const Case& c : cases) {
-        StormTrak = c.storms;
-        DirectEntry = c.direct;
+        as.settings.stormTrak = c.storms;
+        as.settings.directEntry = c.direct;
         newShift(as, c.skill);
         EXPECT_EQ(as.bonus, c.bonus) << "skill " << c.skill;
     }
 }
 
 TEST_F(ShiftTest, ThreeCustomPlanesAreAllOverflights) {
-    CustomPlanes = 3;
-    CustomSched = 600;
-    CustomBonus = 0;
+    as.settings.customPlanes = 3;
+    as.settings.customSched = 600;
+    as.settings.customBonus = 0;
     newShift(as, SKILL_CUSTOM);
     ASSERT_EQ(as.planeCount, 3);
     for (const Plane& p : as.planes) {
         EXPECT_EQ(p.originKind, 0);
         EXPECT_EQ(p.destKind, 1);
     }
-    EXPECT_EQ(freeOrders, 15);
+    EXPECT_EQ(as.freeOrders, 15);
 }
 
 TEST_F(ShiftTest, StormCountsFollowTheShiftLength) {
     newShift(as, SKILL_EASY);
     EXPECT_EQ(as.stormCount, 0);
     EXPECT_TRUE(as.storms.empty());
-    CustomPlanes = 10;
+    as.settings.customPlanes = 10;
     const int lengths[][2] = {{180, 0}, {239, 0}, {240, 1}, {2100, 8}, {-60, 0}};
     for (const auto& c : lengths) {
-        CustomSched = c[0];
+        as.settings.customSched = c[0];
         newShift(as, SKILL_CUSTOM);
         EXPECT_EQ(as.stormCount, c[1]) << c[0];
         EXPECT_EQ(as.storms.size(), size_t(c[1]));
@@ -158,8 +156,8 @@ TEST_F(ShiftTest, StormsDriftInFromUpwindAndTheFirstThreeAreOverhead) {
 }
 
 TEST_F(ShiftTest, StormsBeyondThePlanesTakeADrawnTime) {
-    CustomPlanes = 1;
-    CustomSched = 7200;
+    as.settings.customPlanes = 1;
+    as.settings.customSched = 7200;
     newShift(as, SKILL_CUSTOM);
     ASSERT_EQ(as.stormCount, 30);
     for (int i = 3; i < 30; ++i) {
@@ -226,7 +224,7 @@ TEST_F(ShiftTest, OneRunwayAirportSendsLandingDeparturesHome) {
 }
 
 TEST_F(ShiftTest, EdgeEntriesStartInsideAwayFromTheirDestination) {
-    DirectEntry = 0;
+    as.settings.directEntry = 0;
     const std::map<int, int> headingOfQuadrant = {{0, 135}, {1, 225}, {2, 45}, {3, 315}};
     for (unsigned seed = 1; seed <= 40; ++seed) {
         seedRandom(seed);

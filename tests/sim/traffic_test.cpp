@@ -10,7 +10,6 @@
 #include "sim/gametime.h"
 #include "sim/traffic.h"
 #include "support/globals.h"
-#include "support/options.h"
 #include "support/random.h"
 
 namespace {
@@ -20,9 +19,9 @@ namespace {
 class TrafficTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        screenWidth = 800;
+        airspace.settings = SimSettings{};
         running = 1;
-        AutoSelect = 0;
+        airspace.settings.autoSelect = 0;
         recorder.clearCalls();
         seedRandom(7);
         ASSERT_TRUE(loadImage(airspace, airportImage(standardObjects())));
@@ -251,7 +250,7 @@ TEST_F(TrafficTest, DepartureToItsOwnRunwayLandsAtOnce) {
 }
 
 TEST_F(TrafficTest, PlaneDueAt600IsAnnouncedThenStarted) {
-    AutoSelect = 1;
+    airspace.settings.autoSelect = 1;
     Plane& p = add(flyingPlane("UA12", 30, 40, 5, 315, 0, 0));
     p.schedTime = 600;
     add(flyingPlane("DL34", 10, 40, 5, 90, 15, 0));  // same row band, same height
@@ -313,7 +312,7 @@ TEST_F(TrafficTest, EmptySkyEndsTheShiftWithTheBonus) {
     p.inPlay = 0;
     airspace.bonus = 475;
     airspace.score = 0;
-    lastStepTime = 0;
+    airspace.lastStepTime = 0;
     EXPECT_EQ(taskAt(1215), 0);
     EXPECT_EQ(airspace.score, 475);
     EXPECT_EQ(recorder.shiftOvers, (std::vector<int>{0}));
@@ -334,7 +333,7 @@ TEST_F(TrafficTest, StepsRunOncePerNewMultipleOf15AndSkipTheLastShiftsTime) {
     running = 1;
     Plane& p = add(flyingPlane("UA12", 10, 10, 5, 90, 15, 1));
     p.legs[0].speed = 1;
-    lastStepTime = 0;
+    airspace.lastStepTime = 0;
     EXPECT_EQ(taskAt(0), 1);  // the very first step of the program is skipped
     EXPECT_EQ(p.legs[0].x, 10);
     EXPECT_EQ(taskAt(7), 1);
@@ -343,10 +342,10 @@ TEST_F(TrafficTest, StepsRunOncePerNewMultipleOf15AndSkipTheLastShiftsTime) {
     EXPECT_EQ(p.legs[0].x, 11);
     taskAt(15);
     EXPECT_EQ(p.legs[0].x, 11);
-    EXPECT_EQ(lastStepTime, 15);
+    EXPECT_EQ(airspace.lastStepTime, 15);
 
     // A new shift whose clock passes the old shift's last step time skips that step.
-    lastStepTime = 600;
+    airspace.lastStepTime = 600;
     p.legs[0].x = 10;
     taskAt(600);
     EXPECT_EQ(p.legs[0].x, 10);

@@ -31,7 +31,6 @@
 #include "support/filebuffer.h"
 #include "support/globals.h"
 #include "support/messages.h"
-#include "support/options.h"
 #include "support/random.h"
 #include "trace_calls.h"
 
@@ -193,7 +192,7 @@ std::string shiftLine() {
         .num("shiftLength", airspace.shiftLength)
         .num("bonus", airspace.bonus)
         .num("possibleScore", airspace.possibleScore)
-        .num("freeOrders", freeOrders)
+        .num("freeOrders", airspace.freeOrders)
         .num("stormCount", airspace.stormCount)
         .raw("planes", planes + "]")
         .done();
@@ -240,15 +239,15 @@ int main(int argc, char** argv) {
     });
     const std::vector<Order> orders = readOrders(args.orders);
 
-    screenWidth = args.width != 0 ? args.width : fileWidth(args.airport);
-    screenHeight = screenWidth == 1024 ? 768 : 600;
-    StormTrak = args.storms;
-    DirectEntry = args.direct;
-    AutoSelect = 1;
+    SimSettings& settings = airspace.settings;
+    settings.screenWidth = args.width != 0 ? args.width : fileWidth(args.airport);
+    settings.stormTrak = args.storms;
+    settings.directEntry = args.direct;
+    settings.autoSelect = 1;
     if (args.skill == SKILL_CUSTOM) {
-        CustomPlanes = args.customPlanes;
-        CustomSched = args.customSeconds;
-        CustomBonus = bonusFor(args.customPlanes, args.customSeconds);
+        settings.customPlanes = args.customPlanes;
+        settings.customSched = args.customSeconds;
+        settings.customBonus = bonusFor(args.customPlanes, args.customSeconds);
     }
     traceWorld.voices = args.voices;
     seedRandom(unsigned(args.seed));
@@ -268,7 +267,7 @@ int main(int argc, char** argv) {
         advanceGameTime();
         const int t = gameTime;
         for (; nextOrder < orders.size() && orders[nextOrder].t <= t; ++nextOrder) giveOrder(orders[nextOrder]);
-        const int before = lastStepTime;
+        const int before = airspace.lastStepTime;
         const int busy = simulationTask();
         if (t % 15 != 0 || t == before) continue;
         // The task returns 0 only when the step ended the shift; the call says how.

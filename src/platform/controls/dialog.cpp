@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/controls/controls_state.h"
-#include "support/messages.h"
+#include "platform/alert/alert.h"
 
 namespace ui {
 

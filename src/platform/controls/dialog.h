@@ -15,7 +15,7 @@
 #include "platform/controls/controls.h"
 #include "platform/drawing/geometry.h"
 #include "platform/windows/window.h"
-#include "support/messages.h"  // IDOK, IDCANCEL
+#include "platform/alert/alert.h"  // IDOK, IDCANCEL
 
 namespace ui {
 

@@ -304,7 +304,7 @@ int messageBox(WindowId owner, const std::string& text, const std::string& capti
 }
 
 void useMessageBoxForMessages(WindowId owner) {
-    setMessageSink([owner](const std::string& text, unsigned flags) {
+    alert::setSink([owner](const std::string& text, unsigned flags) {
         return messageBox(isWindow(owner) ? owner : 0, text, "Quorvan", flags);
     });
 }

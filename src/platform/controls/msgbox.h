@@ -6,7 +6,7 @@
 
 #include "platform/drawing/geometry.h"
 #include "platform/windows/window.h"
-#include "support/messages.h"
+#include "platform/alert/alert.h"
 
 namespace wm {
 

@@ -69,8 +69,9 @@ Rect shrunk(Rect r, int by) { return {r.left + by, r.top + by, r.right - by, r.b
 
 // A three-way raster operation by its operation byte: bit (p*4 + s*2 + d) of `index` is the
 // result for brush bit p, source bit s and destination bit d.
-inline Pixel rop3(uint8_t index, Pixel p, Pixel s, Pixel d) {
-    Pixel r = 0;
+inline Pixel rop3(uint8_t index, Pixel brush, Pixel source, Pixel dest) {
+    const uint32_t p = brush, s = source, d = dest;
+    uint32_t r = 0;
     for (int k = 0; k < 8; ++k) {
         if (!((index >> k) & 1)) continue;
         r |= ((k & 4) ? p : ~p) & ((k & 2) ? s : ~s) & ((k & 1) ? d : ~d);
@@ -357,13 +358,13 @@ void DrawContext::rop(int x, int y, int w, int h, const Surface* src, int sx, in
         }
     }
     dst = intersect(dst, clip_.bounds());
-    const Pixel pat = brush_.none ? 0 : pixelOf(brush_.colour);
+    const Pixel pat = brush_.none ? Pixel(0) : pixelOf(brush_.colour);
     auto run = [&](auto op) {
         for (int yy = dst.top; yy < dst.bottom; ++yy) {
             Pixel* d = surface_->row(yy);
             const Pixel* s = needSource ? src->row(yy + offY) + offX : nullptr;
             clippedRow(clip_, yy, dst.left, dst.right, [&](int a, int b) {
-                for (int xx = a; xx < b; ++xx) d[xx] = op(d[xx], s ? s[xx] : 0);
+                for (int xx = a; xx < b; ++xx) d[xx] = op(d[xx], s ? s[xx] : Pixel(0));
             });
         }
     };
@@ -432,7 +433,7 @@ void DrawContext::stretchBlt(int x, int y, int w, int h, const Surface& src, int
         copy = src;  // scaling within one surface reads the picture as it was
         from = &copy;
     }
-    const Pixel pat = brush_.none ? 0 : pixelOf(brush_.colour);
+    const Pixel pat = brush_.none ? Pixel(0) : pixelOf(brush_.colour);
     const int X = x + dx_, Y = y + dy_;
     const Rect dst = intersect(Rect{X, Y, X + w, Y + h}, clip_.bounds());
     for (int yy = dst.top; yy < dst.bottom; ++yy) {

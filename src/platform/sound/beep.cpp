@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/sound/audio.h"
-#include "support/messages.h"
+#include "platform/alert/alert.h"
 
 namespace wm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "platform/windows/display.h"
 #include "platform/drawing/draw.h"
 #include "platform/windows/window.h"
-#include "support/gfx/dib.h"
-#include "support/gfx/window_place.h"
+#include "app/gfx/dib.h"
+#include "app/gfx/window_place.h"
 #include "support/globals.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "support/gfx/window_place.h"
+#include "app/gfx/window_place.h"
 
 #include "support/globals.h"
 

@@ -1,4 +1,4 @@
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 #include <string>
 

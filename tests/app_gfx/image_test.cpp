@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "support/gfx/image.h"
+#include "app/gfx/image.h"
 
 TEST(GameImages, ReadThroughTheTypeCodes) {
     Surface s(3, 2, 0x102030);

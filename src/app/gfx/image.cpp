@@ -1,4 +1,4 @@
-#include "support/gfx/image.h"
+#include "app/gfx/image.h"
 
 namespace {
 
