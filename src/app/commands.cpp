@@ -6,6 +6,7 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/new_game_command.h"
+#include "control/orders.h"
 #include "dialogs/about.h"
 #include "dialogs/hiscores.h"
 #include "dialogs/schedule.h"
@@ -71,6 +72,21 @@ void askRestartForResolution(int wanted) {
     if (showNumberedMessage(22, MB_YESNO | MB_ICONWARNING) != IDYES) return;
     Resolution = wanted;
     if (mainWindow) wm::destroyWindow(mainWindow);
+}
+
+// The keyboard's orders only change the pending order; EXEC or Enter carries it out.
+bool composeFromKeyboard(int id) {
+    static const int keypadHeadings[] = {0, 90, 135, 180, 225, 270, 315};  // 4026..4032
+    if (id == CMD_HEADING_45) setPendingHeading(45);
+    else if (id >= CMD_KEYPAD_HEADING_0 && id <= CMD_KEYPAD_HEADING_315) setPendingHeading(keypadHeadings[id - CMD_KEYPAD_HEADING_0]);
+    else if (id == CMD_TOGGLE_TARGET) toggleTargetMode();
+    else if (id == CMD_TARGET_BACK) stepPendingTarget(false);
+    else if (id == CMD_TARGET_ON) stepPendingTarget(true);
+    else if (id == CMD_ALTITUDE_UP) stepPendingAltitude(true);
+    else if (id == CMD_ALTITUDE_DOWN) stepPendingAltitude(false);
+    else if (id >= CMD_SPEED_SLOW && id <= CMD_SPEED_FAST) setPendingSpeed(id - CMD_SPEED_SLOW - 1);
+    else return false;
+    return true;
 }
 
 void giveFocusBack() {
@@ -167,6 +183,7 @@ void dispatchCommand(int id) {
             return;
         default: break;
     }
+    if (composeFromKeyboard(id)) return;
     for (const OptionToggle& t : optionToggles())
         if (t.id == id) {
             toggle(*t.option);
@@ -201,6 +218,7 @@ void endShift() {
     if (h.clearStrips) h.clearStrips();
     resetClock();
     if (h.clearPanelPlane) h.clearPanelPlane();
+    else clearPanelPlane();
     if (h.lampsOff) h.lampsOff();
     if (mainWindow)
         if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_HIDE);

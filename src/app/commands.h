@@ -27,6 +27,17 @@ enum : int {
     CMD_VOICES = 4022,
     CMD_RES_800 = 4024,
     CMD_RES_1024 = 4025,
+    CMD_KEYPAD_HEADING_0 = 4026,    // keypad 8; 4027..4032 keypad 6, 3, 2, 1, 4, 7
+    CMD_KEYPAD_HEADING_315 = 4032,
+    CMD_TOGGLE_TARGET = 4033,       // keypad 5
+    CMD_NEXT_PLANE = 4034,          // Down
+    CMD_PREVIOUS_PLANE = 4035,      // Up
+    CMD_TARGET_BACK = 4036,         // keypad /
+    CMD_TARGET_ON = 4037,           // keypad *
+    CMD_ALTITUDE_UP = 4038,         // keypad - raises
+    CMD_ALTITUDE_DOWN = 4039,       // keypad + lowers
+    CMD_SPEED_SLOW = 4040,          // S; N 4041 normal, F 4042 fast
+    CMD_SPEED_FAST = 4042,
     CMD_SKIP_AHEAD = 4043,
     CMD_MAP_DETAILS = 4045,
     CMD_ROUTES = 4046,
