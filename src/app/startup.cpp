@@ -12,6 +12,7 @@
 #include "app/screen.h"
 #include "media/music.h"
 #include "media/sound.h"
+#include "radar/radar.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/window.h"
 #include "sim/traffic.h"
@@ -77,6 +78,7 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The displays put their own idle tasks in place as they are made; the simulation's
     // is there from the start (it does nothing while no shift runs).
     setIdleTask(IDLE_SIMULATION, simulationTask);
+    registerRadarDisplay();
 
     // "/NOSPLASH" builds the screen at once. The opening show itself is not part of the
     // game yet, so for now every start builds it at once; `skipSplash` is what the show

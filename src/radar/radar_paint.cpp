@@ -1,0 +1,202 @@
+// A radar frame: the background, the planned routes, the planes with their tags and
+// event rings, the score, the drifting storm clouds and PAUSE, composed off-screen in
+// radarFrame and copied to the window in one piece.
+#include <cstring>
+#include <string>
+
+#include "app/game.h"
+#include "radar/radar.h"
+#include "sim/gametime.h"
+#include "sim/outward.h"
+#include "support/gfx/dib.h"
+
+int (*radarTickerStep)() = nullptr;
+void (*radarScopeDots)() = nullptr;
+
+namespace {
+
+// The aeroplane seen from above, one byte a row (bit x set: column x drawn), by heading
+// index 0..7 (0, 45, ... 315 degrees).
+constexpr uint8_t GLYPHS[8][8] = {
+    {0x18, 0x18, 0x3C, 0x7E, 0x5A, 0x18, 0x3C, 0x00},  // 0
+    {0x00, 0x60, 0x7E, 0x38, 0x3C, 0x2F, 0x26, 0x04},  // 45
+    {0x00, 0x18, 0x32, 0xFE, 0xFE, 0x32, 0x18, 0x00},  // 90
+    {0x04, 0x26, 0x2F, 0x3C, 0x38, 0x7E, 0x60, 0x00},  // 135
+    {0x00, 0x3C, 0x18, 0x5A, 0x7E, 0x3C, 0x18, 0x18},  // 180
+    {0x20, 0x64, 0xF4, 0x3C, 0x1C, 0x7E, 0x06, 0x00},  // 225
+    {0x00, 0x18, 0x4C, 0x7F, 0x7F, 0x4C, 0x18, 0x00},  // 270
+    {0x00, 0x06, 0x7E, 0x1C, 0x3C, 0xF4, 0x64, 0x20},  // 315
+};
+
+// The ring of an event mark, and what it does to the lamps.
+Colour ringColourOf(int mark) {
+    switch (mark) {
+        case -1: return rgb(255, 255, 0);
+        case 1: return rgb(0, 255, 0);
+        case 2: return rgb(255, 0, 0);
+        default: return rgb(0, 0, 0);
+    }
+}
+
+int lampLevelAfter(int level, int mark) {
+    switch (mark) {
+        case -1: return 1;
+        case 1: return level == 3 ? 0 : level;
+        case 2: return 2;
+        default: return level;
+    }
+}
+
+void tickerStep() {
+    if (radarTickerStep) radarTickerStep();
+}
+
+const RouteLeg& currentLeg(const Plane& plane) {
+    int leg = plane.leg < 0 ? 0 : plane.leg >= LEG_SLOTS ? LEG_SLOTS - 1 : plane.leg;
+    return plane.legs[leg];
+}
+
+Point pixelOfPlane(const Plane& plane) {
+    const RouteLeg& l = currentLeg(plane);
+    return {l.x * radarGeometry.cellPixels, l.y * radarGeometry.cellPixels};
+}
+
+void drawRoutes(plat::DrawContext& dc, const Airspace& world) {
+    if (!routePen) return;
+    plat::Pen old = dc.setPen(*routePen);
+    const int g = radarGeometry.cellPixels;
+    for (int i = 0; i < world.planeCount; ++i) {
+        const Plane& plane = world.planes[size_t(i)];
+        if (!planeShown(plane) || currentLeg(plane).target == -1) continue;
+        Point p = pixelOfPlane(plane);
+        dc.moveTo(p.x, p.y);
+        const int last = plane.legCount < LEG_SLOTS ? plane.legCount : LEG_SLOTS;
+        for (int k = plane.leg < 0 ? 0 : plane.leg; k < last; ++k) dc.lineTo(plane.legs[k].x * g, plane.legs[k].y * g);
+    }
+    dc.setPen(old);
+}
+
+}  // namespace
+
+void drawPlaneTag(plat::DrawContext& dc, const Plane& plane, Colour colour) {
+    const Point p = pixelOfPlane(plane);
+    const RouteLeg& l = currentLeg(plane);
+    dc.setTextColour(colour);
+    drawPlaneGlyph(dc, p.x - 4, p.y - 4, colour, l.heading);
+    dc.textOut(p.x - 4, p.y - 13, std::string_view(plane.callSign, strnlen(plane.callSign, sizeof plane.callSign)));
+    dc.textOut(p.x + 6, p.y - 4, std::to_string(l.alt) + "K");
+}
+
+bool planeShown(const Plane& plane) { return plane.inPlay && plane.startTime && plane.state == AIRBORNE; }
+
+Colour planeColourOf(const Plane& plane, const Airspace& world) {
+    if (plane.mark == 2) return rgb(255, 0, 0);
+    if (plane.mark == 1) return rgb(0, 220, 0);
+    return plane.selected ? world.selectedColour : world.planeColour;
+}
+
+void drawPlaneGlyph(plat::DrawContext& dc, int left, int top, Colour colour, int heading) {
+    if (heading < 0 || heading > 315 || heading % 45 != 0) return;
+    const uint8_t* rows = GLYPHS[heading / 45];
+    Point oldOrigin = dc.setWindowOrg(-left, -top);
+    plat::Pen oldPen = dc.setPen(plat::Pen::solid(colour));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8;) {
+            if (!(rows[y] >> x & 1)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < 8 && (rows[y] >> end & 1)) ++end;
+            dc.moveTo(x, y);
+            dc.lineTo(end, y);  // the run's last pixel is end - 1
+            x = end;
+        }
+    dc.setPen(oldPen);
+    dc.setOrigin(oldOrigin);
+}
+
+int drawTraffic(plat::DrawContext& dc, const Airspace& world) {
+    int lampLevel = 3;
+    if (ShowRoutes) drawRoutes(dc, world);
+    for (int i = 0; i < world.planeCount; ++i) {
+        const Plane& plane = world.planes[size_t(i)];
+        if (!planeShown(plane)) continue;
+        drawPlaneTag(dc, plane, planeColourOf(plane, world));
+        if (plane.mark != 0) {
+            const Point p = pixelOfPlane(plane);
+            plat::Pen oldPen = dc.setPen(plat::Pen::solid(ringColourOf(plane.mark), 2));
+            plat::Brush oldBrush = dc.setBrush(plat::Brush::null());
+            dc.ellipse(p.x - 14, p.y - 28, p.x + 34, p.y + 20);
+            dc.setPen(oldPen);
+            dc.setBrush(oldBrush);
+            lampLevel = lampLevelAfter(lampLevel, plane.mark);
+        }
+        tickerStep();
+    }
+    return lampLevel;
+}
+
+bool driftStorm(Storm& storm, const Bitmap& picture) {
+    static constexpr int DX[8] = {0, 2, 2, 2, 0, -2, -2, -2};
+    static constexpr int DY[8] = {-2, -2, 0, 2, 2, 2, 0, -2};
+    if (storm.heading >= 0 && storm.heading <= 315 && storm.heading % 45 == 0) {
+        storm.x += DX[storm.heading / 45];
+        storm.y += DY[storm.heading / 45];
+    }
+    const int w = picture.width, h = picture.height;
+    return !(storm.x > radarGeometry.width || storm.y > radarGeometry.height || storm.x < -w || storm.y < -h);
+}
+
+void composeRadarFrame(Surface& frame) {
+    const RadarGeometry& g = radarGeometry;
+    plat::DrawContext dc(frame);
+    if (radarBackground) blitBitmap(dc, {0, 0, g.width, g.height}, *radarBackground, {0, 0, g.width, g.height}, plat::SRCCOPY);
+
+    dc.setFont(tagFont);
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.setBkColour(rgb(0, 0, 0));
+    dc.selectClipRegion(scopeRegion);
+    const int lampLevel = drawTraffic(dc, airspace);
+
+    tickerStep();
+    outward::setLamp(lampLevel);
+    radarIdle(-1);
+
+    dc.setTextColour(rgb(0, 208, 0));
+    dc.textOut(g.scoreX, g.scoreY, "SCORE: " + std::to_string(airspace.score));
+
+    if (StormTrak)
+        for (int i = 0; i < airspace.stormCount; ++i) {
+            Storm& storm = airspace.storms[size_t(i)];
+            if (!storm.active || storm.appearTime >= gameTime) continue;
+            static const Bitmap none;
+            const Bitmap& cloud = storm.picture >= 0 && storm.picture < 16 ? cloudPictures[storm.picture] : none;
+            blitTransparent(dc, cloud, storm.x, storm.y, CLOUD_KEY);
+            if (!driftStorm(storm, cloud)) storm.active = 0;
+        }
+
+    if (paused) {
+        dc.setFont(pauseFont);
+        dc.setTextColour(rgb(255, 255, 255));
+        dc.setBkMode(plat::TRANSPARENT);
+        const int left = (g.width - 200) / 2, top = (g.height - 50) / 2;
+        dc.drawText("PAUSE", Rect{left, top, left + 200, top + 50},
+                    plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+    }
+}
+
+void paintRadar(wm::WindowId window) {
+    // The copy below must cover the whole window, since it is what wipes the sweep line
+    // off the screen: a paint of only part of it would leave a stale line elsewhere.
+    wm::invalidateRect(window);
+    plat::DrawContext dc = wm::beginPaint(window);
+    if (radarFrame.width != radarGeometry.width || radarFrame.height != radarGeometry.height)
+        radarFrame = Bitmap(radarGeometry.width, radarGeometry.height);
+    composeRadarFrame(radarFrame);
+    radarIdle(-1);
+    dc.bitBlt(0, 0, radarFrame.width, radarFrame.height, radarFrame, 0, 0, plat::SRCCOPY);
+    sweepFresh = 1;
+    radarIdle(-1);
+    wm::endPaint(window);
+}
