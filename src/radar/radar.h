@@ -4,6 +4,7 @@
 // keeps for a whole game, the frame painted from it, the sweep and the per-second work
 // of its idle task, and the growing red circles of a collision.
 #include <optional>
+#include <vector>
 
 #include "platform/drawing/draw.h"
 #include "platform/drawing/region.h"
@@ -34,7 +35,7 @@ extern RadarGeometry radarGeometry;
 extern wm::WindowId radarWindow;
 extern plat::FontPtr tagFont;      // call signs, altitudes, the score
 extern plat::FontPtr pauseFont;    // "PAUSE"
-extern Bitmap radarFrame;          // each frame is composed in it
+extern Bitmap radarFrame;          // blinking planes are drawn in it on their way to the screen
 extern plat::Region scopeRegion;   // the scope ellipse everything inside is clipped to
 extern Bitmap cloudPictures[16];   // an empty one draws nothing
 // The composed static background and the route pen: none until the first game.
@@ -78,13 +79,15 @@ Point runwayLabelPlace(const MapObject& object, int w, int h, const RadarGeometr
 
 // ---- Frames (radar_paint.cpp) ----
 
-// The radar window's paint: the whole frame composed in radarFrame and copied at once.
-// Called by the radar's window procedure for every paint.
+// The radar window's paint: the whole frame, composed in the screen picture in one go
+// (which is shown only between messages). Called by the radar's window procedure for
+// every paint.
 void paintRadar(wm::WindowId window);
 
-// Steps 1 to 8 of a frame onto `frame`: background, routes, planes and rings, the lamps,
-// the score, the storms (which drift 2 pixels) and PAUSE. paintRadar calls it; the
-// benchmarks and tests call it on their own surface.
+// A whole frame onto a context for the radar's area: background, routes, planes and
+// rings, the lamps, the score, the storms (which drift 2 pixels) and PAUSE. paintRadar
+// calls it; the tests call it on a surface of their own.
+void composeRadarFrame(plat::DrawContext& dc);
 void composeRadarFrame(Surface& frame);
 
 // Routes, then every shown plane with its glyph, call sign, altitude and mark ring, onto
@@ -140,8 +143,15 @@ uint32_t radarIdleDue();
 // Moves the sweep line's end one pixel along the border, turning at the ends.
 void advanceSweep();
 
-// The area the sweep line covers at its present place: the thin triangle from its end
-// to the bottom-left corner, within the scope.
+// One row of the sweep line: pixels left .. right - 1 of row y (radar coordinates).
+struct SweepRow {
+    int y, left, right;
+};
+// The rows the sweep line covers at its present place, top first: the thin sliver from
+// its end to the bottom-left corner, within the scope. Worked out row by row, since the
+// sweep builds it every 6 ms.
+void sweepLineRows(std::vector<SweepRow>& out);
+// The same as a region (the tests and the blinking compare with it).
 plat::Region sweepLineRegion();
 
 // Blinks planes that entered at most 14 game seconds ago: drawn on even seconds, erased

@@ -47,6 +47,24 @@ int lampLevelAfter(int level, int mark) {
     }
 }
 
+// The event ring around a plane: the pixels a 48-pixel circle with a 2-pixel pen covers,
+// worked out once from a real ellipse, so each ring is one region fill.
+const plat::Region& ringShape() {
+    static const plat::Region shape = [] {
+        Surface scratch(48, 48);
+        plat::DrawContext dc(scratch);
+        dc.setPen(plat::Pen::solid(rgb(255, 255, 255), 2));
+        dc.setBrush(plat::Brush::null());
+        dc.ellipse(0, 0, 48, 48);
+        std::vector<std::vector<plat::Span>> rows(48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                if (scratch.at(x, y)) rows[size_t(y)].push_back({x, x + 1});
+        return plat::Region::fromRows(0, rows);
+    }();
+    return shape;
+}
+
 void tickerStep() {
     if (radarTickerStep) radarTickerStep();
 }
@@ -98,8 +116,9 @@ Colour planeColourOf(const Plane& plane, const Airspace& world) {
 void drawPlaneGlyph(plat::DrawContext& dc, int left, int top, Colour colour, int heading) {
     if (heading < 0 || heading > 315 || heading % 45 != 0) return;
     const uint8_t* rows = GLYPHS[heading / 45];
+    // Each run of a row is what a 1-pixel line from its first pixel to one past its last
+    // draws; it is filled as a one-row rectangle, which is the same pixels, faster.
     Point oldOrigin = dc.setWindowOrg(-left, -top);
-    plat::Pen oldPen = dc.setPen(plat::Pen::solid(colour));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8;) {
             if (!(rows[y] >> x & 1)) {
@@ -108,11 +127,9 @@ void drawPlaneGlyph(plat::DrawContext& dc, int left, int top, Colour colour, int
             }
             int end = x;
             while (end < 8 && (rows[y] >> end & 1)) ++end;
-            dc.moveTo(x, y);
-            dc.lineTo(end, y);  // the run's last pixel is end - 1
+            dc.fillRect(Rect{x, y, end, y + 1}, colour);
             x = end;
         }
-    dc.setPen(oldPen);
     dc.setOrigin(oldOrigin);
 }
 
@@ -125,11 +142,11 @@ int drawTraffic(plat::DrawContext& dc, const Airspace& world) {
         drawPlaneTag(dc, plane, planeColourOf(plane, world));
         if (plane.mark != 0) {
             const Point p = pixelOfPlane(plane);
-            plat::Pen oldPen = dc.setPen(plat::Pen::solid(ringColourOf(plane.mark), 2));
-            plat::Brush oldBrush = dc.setBrush(plat::Brush::null());
-            dc.ellipse(p.x - 14, p.y - 28, p.x + 34, p.y + 20);
-            dc.setPen(oldPen);
-            dc.setBrush(oldBrush);
+            // The ellipse (P.x - 14, P.y - 28, P.x + 34, P.y + 20) around symbol and tag.
+            const Point origin = dc.origin();
+            dc.setOrigin({origin.x + p.x - 14, origin.y + p.y - 28});
+            dc.fillRegion(ringShape(), ringColourOf(plane.mark));
+            dc.setOrigin(origin);
             lampLevel = lampLevelAfter(lampLevel, plane.mark);
         }
         tickerStep();
@@ -149,8 +166,12 @@ bool driftStorm(Storm& storm, const Bitmap& picture) {
 }
 
 void composeRadarFrame(Surface& frame) {
-    const RadarGeometry& g = radarGeometry;
     plat::DrawContext dc(frame);
+    composeRadarFrame(dc);
+}
+
+void composeRadarFrame(plat::DrawContext& dc) {
+    const RadarGeometry& g = radarGeometry;
     if (radarBackground) blitBitmap(dc, {0, 0, g.width, g.height}, *radarBackground, {0, 0, g.width, g.height}, plat::SRCCOPY);
 
     dc.setFont(tagFont);
@@ -161,7 +182,6 @@ void composeRadarFrame(Surface& frame) {
 
     tickerStep();
     outward::setLamp(lampLevel);
-    radarIdle(-1);
 
     dc.setTextColour(rgb(0, 208, 0));
     dc.textOut(g.scoreX, g.scoreY, "SCORE: " + std::to_string(airspace.score));
@@ -187,15 +207,14 @@ void composeRadarFrame(Surface& frame) {
 }
 
 void paintRadar(wm::WindowId window) {
-    // The copy below must cover the whole window, since it is what wipes the sweep line
-    // off the screen: a paint of only part of it would leave a stale line elsewhere.
+    // The frame must cover the whole window, since it is what wipes the sweep line off
+    // the screen: a paint of only part of it would leave a stale line elsewhere.
     wm::invalidateRect(window);
+    // Composed straight into the screen picture, which reaches the display only between
+    // messages: no half-drawn frame is ever shown, and one whole copy is saved. The sweep
+    // waits until the frame is complete, so no line is drawn into a frame still building.
     plat::DrawContext dc = wm::beginPaint(window);
-    if (radarFrame.width != radarGeometry.width || radarFrame.height != radarGeometry.height)
-        radarFrame = Bitmap(radarGeometry.width, radarGeometry.height);
-    composeRadarFrame(radarFrame);
-    radarIdle(-1);
-    dc.bitBlt(0, 0, radarFrame.width, radarFrame.height, radarFrame, 0, 0, plat::SRCCOPY);
+    composeRadarFrame(dc);
     sweepFresh = 1;
     radarIdle(-1);
     wm::endPaint(window);

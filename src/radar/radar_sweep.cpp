@@ -1,6 +1,10 @@
 // The radar's idle task: the sweep line swinging round the bottom-left corner, drawn by
 // inverting the screen, the blinking of planes that have just entered, the full frame
 // every 5 game seconds and the controller's score on the radio every 15 game minutes.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/game.h"
 #include "app/loop.h"
 #include "radar/radar.h"
@@ -19,43 +23,80 @@ namespace {
 
 // What the last sweep step inverted on the screen (radar client coordinates). It is only
 // on the screen while sweepFresh is clear: a full frame wipes it.
-plat::Region shownLine;
+std::vector<SweepRow> shownLine;
 
-// A drawing surface straight on the screen picture for the radar window, clipped to what
-// of it is visible. Unlike the window's own surface it marks nothing for upload: the
-// caller marks only what it changed, so a step uploads two thin lines, not the radar.
-plat::DrawContext screenContext() {
-    return plat::DrawContext(wm::screen(), wm::clientToScreen(radarWindow, {0, 0}), wm::visibleRegion(radarWindow));
-}
-
-void markChanged(const plat::Region& area) {
-    if (area.empty()) return;
+// Flips the rows' pixels on the screen picture where the radar is visible, and marks
+// what changed for upload: only the line's own box, not the whole radar.
+void invertRows(const std::vector<SweepRow>& rows) {
+    if (rows.empty()) return;
+    Surface& screen = wm::screen();
     const Point o = wm::clientToScreen(radarWindow, {0, 0});
-    wm::markScreenDirty(area.bounds().offset(o.x, o.y));
+    const plat::Region visible = wm::visibleRegion(radarWindow);
+    Rect box{rows.front().left, rows.front().y, rows.front().right, rows.front().y + 1};
+    for (const SweepRow& r : rows) {
+        Pixel* row = r.y + o.y >= 0 && r.y + o.y < screen.height ? screen.row(r.y + o.y) : nullptr;
+        if (!row) continue;
+        for (const plat::Span& v : visible.row(r.y + o.y)) {
+            const int a = std::max(r.left + o.x, v.left), b = std::min(r.right + o.x, v.right);
+            for (int x = a; x < b; ++x) row[x] ^= 0xFFFFFF;
+        }
+        box = {std::min(box.left, r.left), box.top, std::max(box.right, r.right), r.y + 1};
+    }
+    wm::markScreenDirty(box.offset(o.x, o.y));
 }
 
 void sweepStep() {
-    plat::DrawContext dc = screenContext();
     if (sweepFresh) {
         // The frame has wiped the old line: jump ahead instead of erasing it.
         sweepFresh = 0;
         for (int i = 0; i < 9; ++i) advanceSweep();
     } else {
-        dc.invertRegion(shownLine);
-        markChanged(shownLine);
+        invertRows(shownLine);
     }
     advanceSweep();
-    shownLine = sweepLineRegion();
-    dc.invertRegion(shownLine);
-    markChanged(shownLine);
+    sweepLineRows(shownLine);
+    invertRows(shownLine);
+}
+
+// A drawing surface straight on the screen picture for the radar window, clipped to what
+// of it is visible. It marks nothing for upload: the caller marks what it changed.
+plat::DrawContext screenContext() {
+    return plat::DrawContext(wm::screen(), wm::clientToScreen(radarWindow, {0, 0}), wm::visibleRegion(radarWindow));
+}
+
+void markChanged(Rect area) {
+    const Point o = wm::clientToScreen(radarWindow, {0, 0});
+    wm::markScreenDirty(area.offset(o.x, o.y));
 }
 
 }  // namespace
 
+void sweepLineRows(std::vector<SweepRow>& out) {
+    out.clear();
+    // The polygon (x, y), (x + 1, y), (1, H), (0, H) has two slanted edges one pixel
+    // apart; a pixel is in when its centre lies between them. The crossings are worked
+    // out exactly as the region code fills polygons, so both give the same pixels.
+    const int h = radarGeometry.height, sx = sweepX, sy = sweepY;
+    if (sy >= h) return;  // only the row below the radar is left
+    const double slope = double(0 - sx) / double(h - sy);
+    const double leftStart = sx + 0.5 * slope, rightStart = (sx + 1) + 0.5 * slope;
+    for (int y = std::max(sy, scopeRegion.top()); y < std::min(h, scopeRegion.bottom()); ++y) {
+        const int a = int(std::ceil(leftStart + (y - sy) * slope - 0.5));
+        const int b = int(std::ceil(rightStart + (y - sy) * slope - 0.5));
+        for (const plat::Span& scope : scopeRegion.row(y)) {
+            const int l = std::max(a, scope.left), r = std::min(b, scope.right);
+            if (l < r) out.push_back({y, l, r});
+        }
+    }
+}
+
 plat::Region sweepLineRegion() {
-    const int h = radarGeometry.height;
-    const Point corners[5] = {{sweepX, sweepY}, {sweepX + 1, sweepY}, {1, h}, {0, h}, {sweepX, sweepY}};
-    return plat::Region::polygon(corners, plat::FillMode::Winding).intersected(scopeRegion);
+    std::vector<SweepRow> rows;
+    sweepLineRows(rows);
+    if (rows.empty()) return {};
+    std::vector<std::vector<plat::Span>> spans(size_t(rows.back().y - rows.front().y + 1));
+    for (const SweepRow& r : rows) spans[size_t(r.y - rows.front().y)].push_back({r.left, r.right});
+    return plat::Region::fromRows(rows.front().y, spans);
 }
 
 void advanceSweep() {
@@ -121,7 +162,11 @@ void blinkNewPlanes(int second) {
         screen.bitBlt(box.left, box.top, box.width(), box.height(), radarFrame, box.left, box.top, plat::SRCCOPY);
         // The copy took the sweep line out of the box: put that piece back, so that the
         // next step's erase finds the line whole.
-        if (!sweepFresh) screen.invertRegion(shownLine.intersected(plat::Region::rect(box)));
-        markChanged(plat::Region::rect(box));
+        if (!sweepFresh)
+            for (const SweepRow& r : shownLine) {
+                const int l = std::max(r.left, box.left), right = std::min(r.right, box.right);
+                if (r.y >= box.top && r.y < box.bottom && l < right) screen.invertRect({l, r.y, right, r.y + 1});
+            }
+        markChanged(box);
     }
 }

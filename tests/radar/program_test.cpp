@@ -52,13 +52,15 @@ struct RadarProgramTest : ProgramFixture {
                 plat::advanceClock(400);
                 advanceGameTime();
                 if (i == 0) sweepStart = sweepX + sweepY;
+                // The shift's first storms are overhead from its start; later ones come and go.
+                if (i == 60)
+                    for (int k = 0; k < airspace.stormCount; ++k)
+                        seen.stormsOverhead += airspace.storms[size_t(k)].active && airspace.storms[size_t(k)].appearTime < gameTime;
             });
         steps.push_back([&] {
             const Point o = wm::clientToScreen(radarWindow, {0, 0});
             const Surface& scr = headless::screenSurface();
             for (int i = 0; i < airspace.planeCount; ++i) seen.planesShown += planeShown(airspace.planes[size_t(i)]);
-            for (int i = 0; i < airspace.stormCount; ++i)
-                seen.stormsOverhead += airspace.storms[size_t(i)].active && airspace.storms[size_t(i)].appearTime < gameTime;
             for (int y = 0; y < radarGeometry.height; ++y)
                 for (int x = 0; x < radarGeometry.width; ++x) {
                     const Pixel p = scr.at(o.x + x, o.y + y);
