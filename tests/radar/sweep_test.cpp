@@ -58,6 +58,30 @@ TEST_F(RadarTest800, ASwingAtTheSmallScreenTakes1079Steps) {
     EXPECT_EQ(swingLength(), 1079);
 }
 
+namespace {
+// The line as the polygon the rules give, filled by the winding rule and cut by the scope.
+plat::Region polygonLine(int height) {
+    const Point corners[5] = {{sweepX, sweepY}, {sweepX + 1, sweepY}, {1, height}, {0, height}, {sweepX, sweepY}};
+    return plat::Region::polygon(corners, plat::FillMode::Winding).intersected(scopeRegion);
+}
+}  // namespace
+
+TEST_F(RadarTest, TheSweepLineIsThePolygonCutByTheScopeAtEveryPlaceOfASwing) {
+    sweepX = -1, sweepY = 0, sweepOutward = 1;
+    for (int step = 0; step < 1375; ++step) {
+        ASSERT_EQ(sweepLineRegion(), polygonLine(686)) << sweepX << "," << sweepY;
+        advanceSweep();
+    }
+}
+
+TEST_F(RadarTest800, TheSweepLineIsThePolygonCutByTheScopeAtEveryPlaceOfASwing) {
+    sweepX = -1, sweepY = 0, sweepOutward = 1;
+    for (int step = 0; step < 1081; ++step) {
+        ASSERT_EQ(sweepLineRegion(), polygonLine(539)) << sweepX << "," << sweepY;
+        advanceSweep();
+    }
+}
+
 class SweepTest : public RadarTest {
 protected:
     void SetUp() override {
