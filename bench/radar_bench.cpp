@@ -70,7 +70,8 @@ void BM_PaintRadar(benchmark::State& state) {
     fillTraffic();
     for (auto _ : state) {
         for (Storm& s : airspace.storms) s.x = s.startX, s.active = 1;  // keep them overhead
-        wm::invalidateRect(radarWindow);
+        // What the radar's idle task asks for every 5 game seconds.
+        wm::invalidateRegion(radarWindow, scopeRegion);
         wm::updateWindow(radarWindow);
     }
     benchmark::DoNotOptimize(wm::screen().pixels.data());

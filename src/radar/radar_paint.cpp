@@ -1,8 +1,10 @@
 // A radar frame: the background, the planned routes, the planes with their tags and
 // event rings, the score, the drifting storm clouds and PAUSE, composed off-screen in
 // radarFrame and copied to the window in one piece.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "radar/radar.h"
@@ -63,6 +65,51 @@ const plat::Region& ringShape() {
         return plat::Region::fromRows(0, rows);
     }();
     return shape;
+}
+
+// The see-through parts of a cloud picture are fixed: its solid runs are found once, and
+// each frame copies only those, a row piece at a time.
+struct CloudRun {
+    int y, left, right;
+};
+
+const std::vector<CloudRun>& solidRunsOf(int index) {
+    static std::vector<CloudRun> runs[16];
+    static const Pixel* madeFrom[16] = {};
+    const Bitmap& cloud = cloudPictures[index];
+    if (madeFrom[index] != cloud.pixels.data()) {
+        madeFrom[index] = cloud.pixels.data();
+        runs[index].clear();
+        const Pixel key = pixelOf(CLOUD_KEY);
+        for (int y = 0; y < cloud.height; ++y)
+            for (int x = 0; x < cloud.width;) {
+                if (cloud.at(x, y) == key) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < cloud.width && cloud.at(end, y) != key) ++end;
+                runs[index].push_back({y, x, end});
+                x = end;
+            }
+    }
+    return runs[index];
+}
+
+// The cloud with its top-left at (x, y), its key colour left out: what blitTransparent
+// draws, within the context's clip.
+void drawCloud(plat::DrawContext& dc, int index, int x, int y) {
+    const Bitmap& cloud = cloudPictures[index];
+    Surface& target = dc.surface();
+    const plat::Region& clip = dc.effectiveClip();
+    const Point at = dc.toSurface({x, y});
+    for (const CloudRun& run : solidRunsOf(index)) {
+        const int sy = at.y + run.y;
+        for (const plat::Span& span : clip.row(sy)) {
+            const int a = std::max(at.x + run.left, span.left), b = std::min(at.x + run.right, span.right);
+            if (a < b) std::memcpy(target.row(sy) + a, cloud.row(run.y) + (a - at.x), size_t(b - a) * sizeof(Pixel));
+        }
+    }
 }
 
 void tickerStep() {
@@ -191,9 +238,9 @@ void composeRadarFrame(plat::DrawContext& dc) {
             Storm& storm = airspace.storms[size_t(i)];
             if (!storm.active || storm.appearTime >= gameTime) continue;
             static const Bitmap none;
-            const Bitmap& cloud = storm.picture >= 0 && storm.picture < 16 ? cloudPictures[storm.picture] : none;
-            blitTransparent(dc, cloud, storm.x, storm.y, CLOUD_KEY);
-            if (!driftStorm(storm, cloud)) storm.active = 0;
+            const bool known = storm.picture >= 0 && storm.picture < 16;
+            if (known) drawCloud(dc, storm.picture, storm.x, storm.y);
+            if (!driftStorm(storm, known ? cloudPictures[storm.picture] : none)) storm.active = 0;
         }
 
     if (paused) {
@@ -207,9 +254,10 @@ void composeRadarFrame(plat::DrawContext& dc) {
 }
 
 void paintRadar(wm::WindowId window) {
-    // The frame must cover the whole window, since it is what wipes the sweep line off
-    // the screen: a paint of only part of it would leave a stale line elsewhere.
-    wm::invalidateRect(window);
+    // The frame must cover the whole scope, since it is what wipes the sweep line off the
+    // screen: a paint of only part of it would leave a stale line elsewhere. Outside the
+    // scope only what was asked for is copied again: no frame ever draws there.
+    wm::invalidateRegion(window, scopeRegion);
     // Composed straight into the screen picture, which reaches the display only between
     // messages: no half-drawn frame is ever shown, and one whole copy is saved. The sweep
     // waits until the frame is complete, so no line is drawn into a frame still building.

@@ -27,11 +27,10 @@ std::vector<SweepRow> shownLine;
 
 // Flips the rows' pixels on the screen picture where the radar is visible, and marks
 // what changed for upload: only the line's own box, not the whole radar.
-void invertRows(const std::vector<SweepRow>& rows) {
+void invertRows(const std::vector<SweepRow>& rows, const plat::Region& visible) {
     if (rows.empty()) return;
     Surface& screen = wm::screen();
     const Point o = wm::clientToScreen(radarWindow, {0, 0});
-    const plat::Region visible = wm::visibleRegion(radarWindow);
     Rect box{rows.front().left, rows.front().y, rows.front().right, rows.front().y + 1};
     for (const SweepRow& r : rows) {
         Pixel* row = r.y + o.y >= 0 && r.y + o.y < screen.height ? screen.row(r.y + o.y) : nullptr;
@@ -46,16 +45,17 @@ void invertRows(const std::vector<SweepRow>& rows) {
 }
 
 void sweepStep() {
+    const plat::Region visible = wm::visibleRegion(radarWindow);
     if (sweepFresh) {
         // The frame has wiped the old line: jump ahead instead of erasing it.
         sweepFresh = 0;
         for (int i = 0; i < 9; ++i) advanceSweep();
     } else {
-        invertRows(shownLine);
+        invertRows(shownLine, visible);
     }
     advanceSweep();
     sweepLineRows(shownLine);
-    invertRows(shownLine);
+    invertRows(shownLine, visible);
 }
 
 // A drawing surface straight on the screen picture for the radar window, clipped to what
@@ -129,7 +129,8 @@ int radarIdle(int flag) {
     lastRadarSecond = s;
     blinkNewPlanes(s);
     if (s % 5 != 0) return 1;
-    wm::invalidateRect(radarWindow, nullptr, false);
+    // Everything a frame draws is clipped to the scope, so only the scope is asked for.
+    wm::invalidateRegion(radarWindow, scopeRegion, false);
     if (radarScopeDots) radarScopeDots();
     if (s % 900 == 0)
         outward::postTicker(formatMessage(26, {std::string(airspace.controllerName), long(airspace.score)}), 13);

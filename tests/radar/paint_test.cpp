@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "support/gfx/dib.h"
+
 namespace {
 
 constexpr Pixel GREY = 0x404040;
@@ -255,6 +257,21 @@ TEST_F(RadarTest, AStormShowsOnlyAfterItsTimeAndMovesWithTheFrames) {
     EXPECT_EQ(frame.at(200 + solid.x, 250 + solid.y), cloud.at(solid.x, solid.y));  // drawn where it was
     EXPECT_EQ(airspace.storms[0].x, 202);  // then moved for the next frame
 
+    // Exactly the cloud with its key colour left out, cut at the scope: here a cloud
+    // reaching out of it at the left.
+    airspace.storms[0].x = -20;
+    airspace.storms[0].y = 300;
+    composeRadarFrame(frame);
+    Surface expected(686, 686);
+    plat::DrawContext reference(expected);
+    blitBitmap(reference, expected.bounds(), *radarBackground, expected.bounds(), plat::SRCCOPY);
+    reference.selectClipRegion(scopeRegion);
+    blitTransparent(reference, cloud, -20, 300, CLOUD_KEY);
+    for (int y = 300; y < 300 + cloud.height; ++y)
+        for (int x = 0; x < cloud.width; ++x) ASSERT_EQ(frame.at(x, y), expected.at(x, y)) << x << "," << y;
+
+    airspace.storms[0].x = 202;
+    airspace.storms[0].y = 250;
     StormTrak = 0;
     composeRadarFrame(frame);
     EXPECT_EQ(airspace.storms[0].x, 202);
