@@ -15,6 +15,7 @@
 #include "displays/ticker.h"
 #include "media/music.h"
 #include "media/sound.h"
+#include "radar/radar.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/signals.h"
 #include "platform/windows/window.h"
@@ -97,6 +98,10 @@ bool startUp(const StartOptions& options, int& exitCode) {
     registerTicker();
     registerClockAndScope();
     registerLamps();
+    registerRadarDisplay();
+    // The radar's frame keeps the radio line moving and refreshes the scope's dots.
+    radarTickerStep = tickerStep;
+    radarScopeDots = computeScopeDots;
 
     // "/NOSPLASH" builds the screen at once. The opening show itself is not part of the
     // game yet, so for now every start builds it at once; `skipSplash` is what the show
