@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/game_over.h"
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/new_game_command.h"
@@ -229,4 +230,5 @@ void showResult() {
     if (h.clearTickerReport) h.clearTickerReport();
     endShift();
     if (h.offerScore) h.offerScore();
+    else offerFinalScore();
 }

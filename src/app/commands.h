@@ -3,6 +3,8 @@
 // here as a numbered command. Also pausing, the end of a shift and the score at its end.
 #include <functional>
 
+struct Plane;
+
 #include "platform/controls/menu.h"
 
 // Command ids.
@@ -76,8 +78,10 @@ struct ShiftHooks {
     std::function<void()> lampsOff;           // all alert lamps out
     std::function<void()> rebuildRadar;       // the radar background from the airport picture
     std::function<void()> clearTickerReport;  // the ticker stops waiting to report its last line
-    std::function<void()> offerScore;         // record the score and show the table
-    std::function<void(int result)> gameOver; // UM_GAME_OVER: 0 finished, -1 collision
+    std::function<void()> offerScore;         // in place of offerFinalScore (tests)
+    std::function<void(int result)> gameOver; // in place of onGameOver (tests)
+    std::function<void(const Plane& first, const Plane& second)> pressRelease;  // the memo after a collision
+    std::function<void(int rank)> newHighScore;  // the celebration of a new entry, then the table
 };
 ShiftHooks& shiftHooks();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/game_over.h"
 #include "app/loop.h"
 #include "app/screen.h"
 #include "media/music.h"
@@ -244,6 +245,7 @@ intptr_t mainWindowProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp)
         case UM_SETUP_SCREEN: setupScreen(w); return 0;
         case UM_GAME_OVER:
             if (shiftHooks().gameOver) shiftHooks().gameOver(int(intptr_t(wp)));
+            else onGameOver(int(intptr_t(wp)));
             return 0;
         case UM_SHOW_RESULT: showResult(); return 0;
         default: return wm::defaultWindowProc(w, msg, wp, lp);

@@ -6,8 +6,8 @@
 
 #include "app/game.h"
 #include "radar/radar.h"
-#include "support/gfx/dib.h"
-#include "support/gfx/image.h"
+#include "app/gfx/dib.h"
+#include "app/gfx/image.h"
 #include "support/messages.h"
 #include "support/util.h"
 

@@ -10,7 +10,7 @@
 #include "radar/radar.h"
 #include "sim/gametime.h"
 #include "sim/outward.h"
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 int (*radarTickerStep)() = nullptr;
 void (*radarScopeDots)() = nullptr;

@@ -8,7 +8,7 @@
 #include "app/screen.h"
 #include "radar/radar.h"
 #include "sim/airport.h"
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 RadarGeometry radarGeometry;
 wm::WindowId radarWindow = 0;

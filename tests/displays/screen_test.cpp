@@ -55,6 +55,7 @@ TEST_F(DisplaysOnScreen, TheClockPointsAndJumpsOnlyDuringAShift) {
              [&] {
                  arrowOutside = wm::currentCursor() == arrowCursor();
                  running = 1;
+                 shiftHooks().gameOver = [](int) {};  // the empty sky would end the shift at once
                  headless::mouseMove(clockPoint().x + 1, clockPoint().y);
              },
              [&] {
@@ -75,6 +76,7 @@ TEST_F(DisplaysOnScreen, TheClockPointsAndJumpsOnlyDuringAShift) {
              },
              altF4};
     EXPECT_EQ(run(), 0);
+    shiftHooks().gameOver = nullptr;
     EXPECT_TRUE(arrowOutside);
     EXPECT_TRUE(handInside);
     EXPECT_EQ(after59, 60);

@@ -2,7 +2,7 @@
 // dots and labels cut at the ellipse, the VOR and runway symbols and their label places.
 #include "radar_fixture.h"
 
-#include "support/gfx/image.h"
+#include "app/gfx/image.h"
 #include "support/messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "support/gfx/dib.h"
+#include "app/gfx/dib.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/shift_settings.h"
 #include "platform/windows/clock.h"
 #include "radar/radar.h"
 #include "sim/airport.h"
@@ -35,10 +36,11 @@ struct RadarProgramTest : ProgramFixture {
         steps.push_back([&] {
             seen.createdHidden = radarWindow == wm::childById(mainWindow, ID_RADAR) && radarWindow &&
                                  !wm::isWindowVisible(radarWindow);
-            ASSERT_TRUE(loadAirport(airspace, dataPath(apt)));
-            std::strcpy(airspace.controllerName, "Mary");
             ShowGrid = 0;
             StormTrak = 1;
+            airspace.settings = shiftSettings();
+            ASSERT_TRUE(loadAirport(airspace, dataPath(apt)));
+            std::strcpy(airspace.controllerName, "Mary");
             resetClock();
             newShift(airspace, SKILL_HARD);
             running = 1;

@@ -487,6 +487,7 @@ TEST_F(MainWindowTest, EndGameAndTheFinalScoreEndTheShiftStepByStep) {
     h.clearPanelPlane = record("panel");
     h.lampsOff = record("lamps");
     h.offerScore = record("score");
+    h.gameOver = [](int) {};  // the empty sky would end the shift at the step of 15
     int runningAfterResult = -1, idleAfterEnd = -1, timeAfterSpace = -1, timeAfterResult = -1;
     std::vector<std::string> afterResult;
     steps = {[] {
