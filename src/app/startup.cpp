@@ -76,7 +76,8 @@ bool startUp(const StartOptions& options, int& exitCode) {
     seedRandom(plat::clockMs() & 0xFFFF);
     // The displays put their own idle tasks in place as they are made; the simulation's
     // is there from the start (it does nothing while no shift runs).
-    setIdleTask(IDLE_SIMULATION, simulationTask);
+    static_assert(SIMULATION_NEVER == IDLE_NEVER);
+    setIdleTask(IDLE_SIMULATION, simulationTask, simulationDue);
 
     // "/NOSPLASH" builds the screen at once. The opening show itself is not part of the
     // game yet, so for now every start builds it at once; `skipSplash` is what the show

@@ -213,6 +213,12 @@ int simulationStep(Airspace& as, int t) {
     return 1;
 }
 
+uint32_t simulationDue() {
+    if (!running) return SIMULATION_NEVER;
+    if (gameTime % 15 == 0 && gameTime != lastStepTime) return 0;
+    return msUntilGameTime(gameTime / 15 * 15 + 15);
+}
+
 int simulationTask() {
     if (!running) return 0;
     const int t = gameTime;
