@@ -10,10 +10,12 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -22,7 +24,9 @@
 namespace plat::mididevice {
 
 struct Rendered {
-    std::vector<int16_t> samples;    // whole frames of the device's channels, sized up front
+    // Whole frames of the device's channels, allocated up front but left untouched (not zeroed),
+    // so memory grows only as far as rendering has got.
+    std::unique_ptr<int16_t[]> samples;
     int channels = 2;
     size_t totalFrames = 0;
     std::atomic<size_t> readyFrames{0};  // written by the render thread, read by the mixer's
@@ -51,6 +55,8 @@ void renderPiece(Rendered* piece, std::vector<uint8_t> bytes, std::string font, 
         // The player follows the samples rendered, not the wall clock: as fast as it goes.
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         fluid_settings_setint(settings, "synth.lock-memory", 0);
+        // Only the instruments the piece plays are read from the SoundFont.
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
         synth = new_fluid_synth(settings);
     }
     if (synth && fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED) player = new_fluid_player(synth);
@@ -66,7 +72,7 @@ void renderPiece(Rendered* piece, std::vector<uint8_t> bytes, std::string font, 
                 fluid_synth_write_s16(synth, n, stereo, 0, 2, stereo, 1, 2);
             else
                 std::memset(stereo, 0, sizeof stereo);
-            int16_t* out = piece->samples.data() + at * size_t(piece->channels);
+            int16_t* out = piece->samples.get() + at * size_t(piece->channels);
             for (int i = 0; i < n; ++i) {
                 const int16_t l = stereo[2 * i], r = stereo[2 * i + 1];
                 if (piece->channels == 1) {
@@ -86,6 +92,8 @@ void renderPiece(Rendered* piece, std::vector<uint8_t> bytes, std::string font, 
     }
     if (synth) delete_fluid_synth(synth);
     if (settings) delete_fluid_settings(settings);
+    // The synthesiser's SoundFont and voices were this thread's: hand their memory back.
+    malloc_trim(0);
 }
 
 // The mixer's music hook, on the audio thread: the rendered samples from the play position,
@@ -98,7 +106,7 @@ void feed(void* udata, Uint8* stream, int len) {
     size_t n = 0;
     if (piece->playFrame < ready) {
         n = std::min(frames, ready - piece->playFrame);
-        std::memcpy(out, piece->samples.data() + piece->playFrame * size_t(piece->channels),
+        std::memcpy(out, piece->samples.get() + piece->playFrame * size_t(piece->channels),
                     n * size_t(piece->channels) * sizeof(int16_t));
         piece->playFrame += n;
     }
@@ -129,7 +137,11 @@ Rendered* render(const std::vector<uint8_t>& bytes, const std::string& font, uin
     piece->channels = f.channels;
     piece->totalFrames = static_cast<size_t>(lengthMs * uint64_t(f.rate) / 1000);
     try {
-        piece->samples.assign(piece->totalFrames * size_t(f.channels), 0);
+        piece->samples.reset(new (std::nothrow) int16_t[piece->totalFrames * size_t(f.channels)]);
+        if (!piece->samples) {
+            delete piece;
+            return nullptr;
+        }
         piece->worker = std::thread(renderPiece, piece, bytes, font, f.rate);
     } catch (...) {
         delete piece;

@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/screen_scale.h"
+#include "platform/sdl/x11_check.h"
 #include "platform/windows/backend_ops.h"
 #include "platform/windows/keys.h"
 #include "platform/drawing/text.h"
@@ -43,6 +46,7 @@ struct SdlState {
     SDL_Cursor* sdlCursor = nullptr;
     bool cursorShown = true;
     bool mouseCaptured = false;
+    bool plainFullScreen = false;  // full screen as a bare window over the desktop (no window manager)
 };
 
 SdlState& ss() {
@@ -82,6 +86,22 @@ SDL_Surface* windowSurface(bool& fresh) {
 // True when the surface's pixels are 32-bit 0x??RRGGBB, as the game's: scaled straight into it.
 bool sameLayout(const SDL_Surface* out) {
     return out->format->format == SDL_PIXELFORMAT_RGB888 || out->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// True when a window manager runs; other video drivers than X11 are taken to have one.
+bool windowManagerRuns() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "x11") != 0 || x11WindowManagerRuns();
+}
+
+// Full screen without a window manager: the bare window placed over the whole desktop.
+void coverDesktop(bool cover) {
+    SdlState& s = ss();
+    SDL_SetWindowBordered(s.window, cover ? SDL_FALSE : SDL_TRUE);
+    if (cover) {
+        SDL_SetWindowPosition(s.window, 0, 0);
+        SDL_SetWindowSize(s.window, s.desktop.width, s.desktop.height);
+    }
 }
 
 // A windowed game grows by whole steps while it still fits nine tenths of the desktop.
@@ -156,8 +176,11 @@ bool createScreen(int width, int height, bool fullScreen, std::string& error) {
     // for it by itself (making the window again to do so).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = windowScale(width, height);
-    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
-    s.window = SDL_CreateWindow(plat::cp1252ToUtf8(s.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    s.plainFullScreen = fullScreen && !windowManagerRuns();
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_BORDERLESS : 0) |
+                   (fullScreen && !s.plainFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const int at = s.plainFullScreen ? 0 : SDL_WINDOWPOS_CENTERED;
+    s.window = SDL_CreateWindow(plat::cp1252ToUtf8(s.title).c_str(), at, at,
                                 fullScreen ? s.desktop.width : width * scale,
                                 fullScreen ? s.desktop.height : height * scale, flags);
     if (!s.window) {
@@ -182,7 +205,18 @@ bool createScreen(int width, int height, bool fullScreen, std::string& error) {
 bool setFull(bool fullScreen) {
     SdlState& s = ss();
     if (!s.window) return false;
-    if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    const bool plain = !windowManagerRuns();
+    if (s.plainFullScreen && !plain) {  // a window manager came since: leave the bare form
+        coverDesktop(false);
+        s.plainFullScreen = false;
+    }
+    if (plain) {
+        if (SDL_SetWindowFullscreen(s.window, 0) != 0) return false;
+        coverDesktop(fullScreen);
+        s.plainFullScreen = fullScreen;
+    } else if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
     if (!fullScreen) {
         int scale = windowScale(s.width, s.height);
         SDL_SetWindowSize(s.window, s.width * scale, s.height * scale);
