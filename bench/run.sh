@@ -9,5 +9,5 @@ for b in "$build"/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2
 done
-echo "== idle-cpu"
-bench/idle-cpu.sh "$build/game" 10
+echo "== whole program (Xvfb, 5 runs each, music off and on)"
+bench/whole-program.sh "$build" 5

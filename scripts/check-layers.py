@@ -14,7 +14,6 @@ BACKEND_HEADER = re.compile(r'^(SDL[^/]*\.h|SDL2/|ft2build\.h|freetype/|fontconf
 # Files still including backend headers while their work moves behind platform/sdl/.
 # Remove each once its move has been merged.
 BACKEND_EXCEPTIONS = {
-    'platform/sound/music.cpp',    # MIDI through SDL2_mixer, moving to the backend
     'platform/drawing/font.cpp',   # glyphs through FreeType and fontconfig
 }
 

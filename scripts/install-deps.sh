@@ -5,7 +5,7 @@ set -euo pipefail
 
 runtime=(
   cmake make g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfluidsynth-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-liberation
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libjpeg-dev

@@ -93,7 +93,8 @@ bool startUp(const StartOptions& options, int& exitCode) {
     seedRandom(plat::bootClockMs() & 0xFFFF);
     // The displays put their own idle tasks in place as they are made; the simulation's
     // is there from the start (it does nothing while no shift runs).
-    setIdleTask(IDLE_SIMULATION, simulationTask);
+    static_assert(SIMULATION_NEVER == IDLE_NEVER);
+    setIdleTask(IDLE_SIMULATION, simulationTask, simulationDue);
     // The screen's child displays, in the order the set-up makes them.
     registerTicker();
     registerClockAndScope();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Game time: the game seconds since the shift started, one per 400 ms of real time.
 
 // Game seconds since the current shift started.
@@ -18,3 +19,8 @@ void skipAhead();
 
 // Sets game time back to 0 (the end of a shift).
 void resetClock();
+
+// Milliseconds of the platform clock until game time reaches `t` at the clock's pace (0 when it
+// has). A tick that is already late is counted a whole game second away: the clock task, which
+// runs first in every pass, brings it. The simulation's idle task asks, so the loop can sleep.
+uint32_t msUntilGameTime(int t);

@@ -211,6 +211,12 @@ int simulationStep(Airspace& as, int t) {
     return 1;
 }
 
+uint32_t simulationDue() {
+    if (!running) return SIMULATION_NEVER;
+    if (gameTime % 15 == 0 && gameTime != airspace.lastStepTime) return 0;
+    return msUntilGameTime(gameTime / 15 * 15 + 15);
+}
+
 int runShift(Airspace& as, int t) {
     if (t == as.lastStepTime || t % 15 != 0) return 1;
     as.lastStepTime = t;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The simulation step every 15 game seconds: planes brought into play, departures
 // nagging, movement, landings, exits, losses, near misses, collisions and the score.
 
@@ -17,6 +18,12 @@ int simulationTask();
 // when the shift has just ended, else 1. Works on any airspace, so copies can run side by
 // side; the simulation task runs it on the program's.
 int runShift(Airspace& airspace, int t);
+
+// When the simulation task next has work, in milliseconds of the platform clock: 0 when a
+// step is due now, else the time until game time reaches the next multiple of 15;
+// SIMULATION_NEVER while no shift runs. The main loop asks it to know how long it may sleep.
+constexpr uint32_t SIMULATION_NEVER = UINT32_MAX;
+uint32_t simulationDue();
 
 // One step at game time t: 1 go on, 0 the shift is finished (bonus added), -1 two
 // planes collided (collidedA and collidedB set).

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/loop.h"
 #include "platform/windows/display.h"
 #include "platform/headless/headless.h"
+#include "platform/windows/clock.h"
 #include "platform/windows/window.h"
 #include "support/globals.h"
 
@@ -101,4 +103,39 @@ TEST_F(LoopTest, TheAcceleratorTableSeesKeysBeforeTheWindow) {
     setAcceleratorFilter(nullptr);
     wm::destroyWindow(w);
     wm::unregisterClass("Test_Keys");
+}
+
+namespace {
+uint32_t nextDueAt = 0;
+int periodicPasses = 0;
+uint32_t latestLateness = 0;
+// Due every 400 ms of the clock, like the game second; quits after ten seconds.
+int periodicTask() {
+    ++periodicPasses;
+    uint32_t now = plat::clockMs();
+    if (now >= nextDueAt) {
+        latestLateness = std::max(latestLateness, now - nextDueAt);
+        nextDueAt = now + 400;
+    }
+    if (now >= 10000) wm::postQuit(0);
+    return 1;  // it claims work on every pass, as the game's tasks do
+}
+uint32_t periodicDue() { return nextDueAt > plat::clockMs() ? nextDueAt - plat::clockMs() : 0; }
+}  // namespace
+
+// The loop sleeps until the earliest due time instead of passing again and again, and wakes on
+// time for it.
+TEST_F(LoopTest, SleepsUntilTheEarliestTaskIsDue) {
+    for (int i = 0; i < IDLE_SLOTS; ++i) setIdleTask(static_cast<IdleSlot>(i), nullptr);
+    plat::useVirtualClock(0);
+    nextDueAt = 400;
+    periodicPasses = 0;
+    latestLateness = 0;
+    setIdleTask(IDLE_SIMULATION, periodicTask, periodicDue);
+    setIdleTask(IDLE_LAMPS, task<3>, [] { return IDLE_NEVER; });  // never due: never wakes the loop
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_GE(plat::clockMs(), 10000u);
+    EXPECT_LE(periodicPasses, 10000 / 400 + 2);
+    EXPECT_EQ(latestLateness, 0u);
+    EXPECT_EQ(idleNextDue(), periodicDue());  // the never-due task does not pull it nearer
 }

@@ -222,4 +222,40 @@ TEST_F(MusicTest, DestroyingTheMusicWindowStopsTheMusic) {
     EXPECT_EQ(pieces().size(), 1u);
 }
 
+// A piece whose end would come at once is not played at all, so a looped one is not opened
+// again and again: no length, and lengths past 2^31 ms (and past 2^32, which would wrap).
+TEST_F(MusicTest, APieceThatWouldEndAtOnceIsNotPlayed) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        double lengthMs;
+    } cases[] = {
+        {"no events", smf(0, 480, {track({})}), 0},
+        {"one note of no length", smf(0, 480, {track({on(0), off(0)})}), 0},
+        // 2^28 - 1 ticks at the slowest tempo: about 9.3 million seconds.
+        {"past 2^32 ms", smf(0, 480, {track({tempo(0, 0xFFFFFF), on(0), off(0x0FFFFFFF)})}),
+         0x0FFFFFFF * double(0xFFFFFF) / 480 / 1000},
+        // 2^31 ms and a little: 2^31 + 2 ms at 1 ms a tick (tempo 480000 us for 480 ticks).
+        {"just past 2^31 ms", smf(0, 480, {track({tempo(0, 480000), on(0), off(0x0FFFFFFF), off(0x0FFFFFFF),
+                                                  off(0x0FFFFFFF), off(0x0FFFFFFF), off(0x0FFFFFFF),
+                                                  off(0x0FFFFFFF), off(0x0FFFFFFF), off(0x0FFFFFFF), off(10)})}),
+         8.0 * 0x0FFFFFFF + 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(lengthOf(c.file), c.lengthMs, 1);
+        writeFile("mci/idle.mci", c.file);
+        plat::clearPlayedPieces();
+        EXPECT_FALSE(playMusic("mci/idle.mci", 1));
+        runFor(50);
+        EXPECT_FALSE(isMusicPlaying());
+        EXPECT_TRUE(pieces().empty());
+    }
+    // A piece of one millisecond still plays, and loops once a millisecond at most.
+    writeFile("mci/idle.mci", smf(0, 480, {track({tempo(0, 480000), on(0), off(1)})}));
+    ASSERT_TRUE(playMusic("mci/idle.mci", 1));
+    runFor(10);
+    EXPECT_EQ(pieces().size(), 11u);
+}
+
 }  // namespace

@@ -56,3 +56,40 @@ TEST(SdlDisplay, PaintsPresentAndReadBack) {
     display::closeDisplay();
     backend::resetAll();
 }
+
+// Full screen fills the desktop with the picture scaled, its aspect kept, black bars beside it;
+// a later change reaches the screen scaled alike.
+TEST(SdlDisplay, FullScreenScalesWithBars) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_TRUE(display::openDisplay(display::Backend::Sdl)) << display::lastError();
+    display::Size desk = display::desktopSize();
+    const int gameW = desk.height, gameH = desk.height / 2;  // twice as wide as tall: bars above, below
+    ASSERT_TRUE(display::initDisplay(gameW, gameH, true)) << display::lastError();
+    ASSERT_TRUE(registerClass({"Test_Filler",
+                               [](WindowId id, unsigned msg, uintptr_t wp, intptr_t lp) -> intptr_t {
+                                   if (msg != WM_PAINT) return defaultWindowProc(id, msg, wp, lp);
+                                   plat::DrawContext dc = beginPaint(id);
+                                   dc.fillRect(clientRect(id), rgb(0, 0, 255));
+                                   endPaint(id);
+                                   return 0;
+                               },
+                               nullptr, false}));
+    WindowId w = createWindow("Test_Filler", "", WS_POPUP | WS_VISIBLE, {0, 0, gameW, gameH});
+    ASSERT_NE(w, 0);
+    Message m;
+    while (peekMessage(m, PM_REMOVE | PM_NOQUIT)) dispatchMessage(m);
+    ASSERT_TRUE(display::present());
+    Surface shown;
+    ASSERT_TRUE(display::readBack(shown));
+    ASSERT_EQ(shown.width, desk.width);
+    ASSERT_EQ(shown.height, desk.height);
+    const int shownH = desk.width * gameH / gameW < desk.height ? desk.width * gameH / gameW : desk.height;
+    const int bar = (desk.height - shownH) / 2;
+    EXPECT_EQ(shown.at(desk.width / 2, desk.height / 2), 0x0000FFu);
+    ASSERT_GT(bar, 1);
+    EXPECT_EQ(shown.at(desk.width / 2, bar / 2), 0x000000u);
+    EXPECT_EQ(shown.at(desk.width / 2, bar + 1), 0x0000FFu);
+
+    display::closeDisplay();
+    backend::resetAll();
+}

@@ -87,4 +87,39 @@ TEST_F(GameTimeTest, ResetSetsTimeBackToZero) {
     EXPECT_EQ(recorder.clockResets, 1);
 }
 
+// The wait the loop is told matches the clock: driven at the times it predicts for the next
+// second, game time reaches the asked time exactly when first predicted, never before.
+TEST_F(GameTimeTest, TimeUntilAGameTimeMatchesTheTicks) {
+    struct Case {
+        int from;
+        uint32_t sinceTick;  // ms since the last tick
+        int target;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, 15, 15 * 401},           // just ticked: fifteen whole seconds
+        {7, 100, 15, 301 + 7 * 401},    // part of a second gone
+        {14, 400, 15, 1},               // the tick is a millisecond away
+        {20, 5000, 30, 10 * 401},       // late (a pause, no clock task): counted a whole second
+        {30, 0, 30, 0},                 // already there
+        {31, 0, 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        gameTime = c.from;
+        lastTickTime = 100000;
+        recorder.clock = 100000 + c.sinceTick;
+        const uint32_t predicted = msUntilGameTime(c.target);
+        EXPECT_EQ(predicted, c.expected);
+        if (c.sinceTick > 400 || c.from >= c.target) continue;
+        const uint32_t start = recorder.clock;
+        while (gameTime < c.target) {
+            EXPECT_LT(recorder.clock - start, predicted) << "not there yet when predicted";
+            recorder.clock += msUntilGameTime(gameTime + 1);
+            advanceGameTime();
+        }
+        EXPECT_EQ(recorder.clock - start, predicted);
+    }
+}
+
 }  // namespace

@@ -49,6 +49,23 @@ protected:
     }
 };
 
+// The loop sleeps until the next step: due now at a new multiple of 15, never without a shift.
+TEST_F(TrafficTest, SimulationIsDueAtEachNewStepOnly) {
+    lastTickTime = 50000;
+    recorder.clock = 50000;
+    airspace.lastStepTime = 0;
+    gameTime = 0;
+    EXPECT_EQ(simulationDue(), 15u * 401);  // the shift's first step at 0 is skipped
+    gameTime = 15;
+    EXPECT_EQ(simulationDue(), 0u);
+    taskAt(15);
+    EXPECT_EQ(simulationDue(), 15u * 401);  // that step has run
+    gameTime = 29;
+    EXPECT_EQ(simulationDue(), 401u);
+    running = 0;
+    EXPECT_EQ(simulationDue(), SIMULATION_NEVER);
+}
+
 TEST_F(TrafficTest, PenaltiesNeverTakeTheScoreBelowZero) {
     airspace.score = 120;
     changeScore(airspace, -200);

@@ -77,7 +77,6 @@ bool stillHeard(const Sound* s) {
 
 AudioOpen open(std::string& error) {
     close();
-    Mix_Init(MIX_INIT_MID);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         Mix_Quit();

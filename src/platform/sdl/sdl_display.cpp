@@ -2,12 +2,18 @@
 // Implements: the desktop's size and depth; the game's window, full screen as a borderless
 // desktop-sized window with the picture scaled to fit and its aspect kept (letterbox), windowed
 // at the game's size (a whole multiple larger on a dense screen); the real display mode is never
-// changed; uploads of only the changed rectangles to a streaming texture; keys with the keypad
+// changed; the picture on the window's own surface (see below); keys with the keypad
 // kept apart, typed text (UTF-8 to Windows-1252), mouse in game pixels, the desktop's focus,
 // minimize, restore and close (the close button asks the game, as its Exit does); a video
 // driver that shows nothing (offscreen, dummy) only when SDL_VIDEODRIVER names it, else "no
-// display"; the quit signals left to the game, with a wake for the wait; the mouse held by the window while the game captures it; the
+// display"; the quit signals left to the game, with a wake for the wait; the mouse held by
+// the window while the game captures it; the
 // game's cursors as colour cursors; title and icon.
+// The picture goes to the window's own surface (on X11 a shared-memory image): only the changed
+// rectangles are scaled (full screen, dense screens) and sent to the screen. No GL renderer is ever made: on the
+// software GL most machines without a driver have it costs ~110 ms and ~84 MB to make, ~10 ms of
+// CPU a present, and SDL makes the X window a second time for it; the surface costs ~0.35 ms a
+// present everywhere.
 // Leaves out: audio (the sound system opens its own), dragging the window by the game's own strip.
 #include <SDL.h>
 
@@ -16,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl/screen_scale.h"
+#include "platform/sdl/x11_check.h"
 #include "platform/windows/backend_ops.h"
 #include "platform/windows/keys.h"
 #include "platform/windows/signals.h"
@@ -28,8 +36,11 @@ namespace {
 struct SdlState {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // the window's own, owned by SDL; remade when the size changes
+    Size surfaceSize{};
+    ScreenScale scale;
+    std::vector<uint32_t> scratch;   // the scaled picture, for a window surface not of 32-bit pixels
+    std::vector<SDL_Rect> sent;      // the window rectangles of one present
     int width = 0, height = 0;
     Size desktop{};
     int refreshMs = 16;
@@ -41,6 +52,7 @@ struct SdlState {
     bool cursorShown = true;
     bool mouseCaptured = false;
     bool closeSeen = false;  // the close button was pressed: the SDL_QUIT after it is the same request
+    bool plainFullScreen = false;  // full screen as a bare window over the desktop (no window manager)
 };
 
 SdlState& ss() {
@@ -52,12 +64,50 @@ std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_G
 
 void destroyScreen() {
     SdlState& s = ss();
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
-    s.texture = nullptr;
-    s.renderer = nullptr;
     s.window = nullptr;
+    s.surface = nullptr;
+    s.scratch.clear();
+    s.scratch.shrink_to_fit();
+}
+
+// The window's surface, with the picture's place in it fitted again when it is new or has
+// changed size (then it is cleared, so the bars round the picture are black). Null when SDL has
+// none to give. `fresh` says the whole picture must be sent again.
+SDL_Surface* windowSurface(bool& fresh) {
+    SdlState& s = ss();
+    fresh = false;
+    SDL_Surface* out = s.window ? SDL_GetWindowSurface(s.window) : nullptr;
+    if (!out) return nullptr;
+    if (out != s.surface || out->w != s.surfaceSize.width || out->h != s.surfaceSize.height) {
+        s.surface = out;
+        s.surfaceSize = {out->w, out->h};
+        s.scale.fit(s.width, s.height, out->w, out->h);
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        fresh = true;
+    }
+    return out;
+}
+
+// True when the surface's pixels are 32-bit 0x??RRGGBB, as the game's: scaled straight into it.
+bool sameLayout(const SDL_Surface* out) {
+    return out->format->format == SDL_PIXELFORMAT_RGB888 || out->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// True when a window manager runs; other video drivers than X11 are taken to have one.
+bool windowManagerRuns() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "x11") != 0 || x11WindowManagerRuns();
+}
+
+// Full screen without a window manager: the bare window placed over the whole desktop.
+void coverDesktop(bool cover) {
+    SdlState& s = ss();
+    SDL_SetWindowBordered(s.window, cover ? SDL_FALSE : SDL_TRUE);
+    if (cover) {
+        SDL_SetWindowPosition(s.window, 0, 0);
+        SDL_SetWindowSize(s.window, s.desktop.width, s.desktop.height);
+    }
 }
 
 // A windowed game grows by whole steps while it still fits nine tenths of the desktop.
@@ -163,33 +213,29 @@ bool open(std::string& error, Size& desktop, int& depth) {
 bool createScreen(int width, int height, bool fullScreen, std::string& error) {
     SdlState& s = ss();
     destroyScreen();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface must be the system's own image, not a GL texture SDL would pick
+    // for it by itself (making the window again to do so).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = windowScale(width, height);
-    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
-    s.window = SDL_CreateWindow(plat::cp1252ToUtf8(s.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    s.plainFullScreen = fullScreen && !windowManagerRuns();
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_BORDERLESS : 0) |
+                   (fullScreen && !s.plainFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    const int at = s.plainFullScreen ? 0 : SDL_WINDOWPOS_CENTERED;
+    s.window = SDL_CreateWindow(plat::cp1252ToUtf8(s.title).c_str(), at, at,
                                 fullScreen ? s.desktop.width : width * scale,
                                 fullScreen ? s.desktop.height : height * scale, flags);
     if (!s.window) {
         error = sdlError("the game's window could not be made");
         return false;
     }
-    s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.renderer) {
-        error = sdlError("no renderer for the game's window");
-        destroyScreen();
-        return false;
-    }
-    // The renderer letterboxes the picture and maps the mouse back to game pixels.
-    SDL_RenderSetLogicalSize(s.renderer, width, height);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!s.texture) {
-        error = sdlError("no texture for the screen picture");
-        destroyScreen();
-        return false;
-    }
     s.width = width;
     s.height = height;
+    bool fresh = false;
+    if (!windowSurface(fresh)) {
+        error = sdlError("no picture for the game's window");
+        destroyScreen();
+        return false;
+    }
     applyIcon();
     SDL_StartTextInput();
     s.cursorApplied = false;
@@ -200,7 +246,18 @@ bool createScreen(int width, int height, bool fullScreen, std::string& error) {
 bool setFull(bool fullScreen) {
     SdlState& s = ss();
     if (!s.window) return false;
-    if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    const bool plain = !windowManagerRuns();
+    if (s.plainFullScreen && !plain) {  // a window manager came since: leave the bare form
+        coverDesktop(false);
+        s.plainFullScreen = false;
+    }
+    if (plain) {
+        if (SDL_SetWindowFullscreen(s.window, 0) != 0) return false;
+        coverDesktop(fullScreen);
+        s.plainFullScreen = fullScreen;
+    } else if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
     if (!fullScreen) {
         int scale = windowScale(s.width, s.height);
         SDL_SetWindowSize(s.window, s.width * scale, s.height * scale);
@@ -228,22 +285,46 @@ void setIcon(const Surface& icon) {
     applyIcon();
 }
 
-void draw() {
+// Scales the changed rectangles into the window's surface; the window rectangles go to `sent`.
+void drawChanged(SDL_Surface* out, const Surface& screen, const std::vector<Rect>& changed) {
     SdlState& s = ss();
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    s.sent.clear();
+    const bool direct = sameLayout(out);
+    if (!direct) s.scratch.resize(size_t(out->w) * size_t(out->h));
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+    for (const Rect& r : changed) {
+        Rect w = direct ? s.scale.scaleInto(screen, r, static_cast<uint32_t*>(out->pixels), out->pitch)
+                        : s.scale.scaleInto(screen, r, s.scratch.data(), out->w * 4);
+        if (w.empty()) continue;
+        if (!direct) {
+            // Another pixel layout (a 16-bit desktop): converted rectangle by rectangle.
+            const uint32_t* from = s.scratch.data() + size_t(w.top) * size_t(out->w) + size_t(w.left);
+            auto* to = static_cast<uint8_t*>(out->pixels) + w.top * out->pitch + w.left * out->format->BytesPerPixel;
+            SDL_ConvertPixels(w.width(), w.height(), SDL_PIXELFORMAT_RGB888, from, out->w * 4, out->format->format, to,
+                              out->pitch);
+        }
+        s.sent.push_back({w.left, w.top, w.width(), w.height()});
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
 }
 
 void present(const Surface& screen, const std::vector<Rect>& changed) {
     SdlState& s = ss();
-    if (!s.texture || screen.width != s.width || screen.height != s.height) return;
-    for (const Rect& r : changed) {
-        SDL_Rect box{r.left, r.top, r.width(), r.height()};
-        SDL_UpdateTexture(s.texture, &box, screen.row(r.top) + r.left, screen.width * 4);
+    if (!s.window || screen.width != s.width || screen.height != s.height) return;
+    bool fresh = false;
+    SDL_Surface* out = windowSurface(fresh);
+    if (!out) return;
+    // A change of the whole picture (a new size, an expose) sends the whole window, bars too.
+    bool whole = fresh;
+    for (const Rect& r : changed) whole = whole || r == screen.bounds();
+    if (whole) {
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        drawChanged(out, screen, {screen.bounds()});
+        SDL_UpdateWindowSurface(s.window);
+    } else {
+        drawChanged(out, screen, changed);
+        if (!s.sent.empty()) SDL_UpdateWindowSurfaceRects(s.window, s.sent.data(), static_cast<int>(s.sent.size()));
     }
-    draw();
-    SDL_RenderPresent(s.renderer);
     applyCursor();
 }
 
@@ -313,10 +394,7 @@ int virtualKey(const SDL_Keysym& k) {
     }
 }
 
-Point gamePoint(int x, int y) {
-    const SdlState& s = ss();
-    return {std::clamp(x, 0, std::max(0, s.width - 1)), std::clamp(y, 0, std::max(0, s.height - 1))};
-}
+Point gamePoint(int x, int y) { return ss().scale.toGame(x, y); }
 
 void closeButtonPressed() {
     ss().closeSeen = true;
@@ -387,18 +465,16 @@ bool waitEvents(int timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
 }
 
+// The window's surface as it was last sent, in the game's pixel layout.
 bool readBack(const Surface&, Surface& out) {
     SdlState& s = ss();
-    if (!s.renderer) return false;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(s.renderer, &w, &h) != 0) return false;
-    draw();
-    // Read the whole output, outside the logical scaling, in the screen's own pixel order.
-    SDL_RenderSetLogicalSize(s.renderer, 0, 0);
-    SDL_RenderSetViewport(s.renderer, nullptr);
-    out = Surface(w, h);
-    int rc = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.pixels.data(), w * 4);
-    SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
+    if (!s.window || !s.surface || SDL_GetWindowSurface(s.window) != s.surface) return false;
+    SDL_Surface* from = s.surface;
+    out = Surface(from->w, from->h);
+    if (SDL_MUSTLOCK(from) && SDL_LockSurface(from) != 0) return false;
+    int rc = SDL_ConvertPixels(from->w, from->h, from->format->format, from->pixels, from->pitch,
+                               SDL_PIXELFORMAT_RGB888, out.pixels.data(), from->w * 4);
+    if (SDL_MUSTLOCK(from)) SDL_UnlockSurface(from);
     for (Pixel& p : out.pixels) p &= 0xFFFFFF;
     return rc == 0;
 }

@@ -1,12 +1,11 @@
 // The MIDI player of platform/music.h.
 // Implements: the Standard MIDI File timing reader (formats 0, 1 and 2, running status, tempo
-// map, SMPTE divisions), playback through SDL2_mixer's FluidSynth decoder with a SoundFont found
-// on the system, and the end notice from a window timer set for the piece's computed end.
+// map, SMPTE divisions), playback of the piece rendered once by the device (platform/sdl) with a
+// SoundFont found on the system, and the end notice from a window timer set for the piece's
+// computed end. A piece of no length, or of 2^31 ms or more, is refused: its end would come at
+// once, and a looped one would be opened again and again.
 // Leaves out: pausing, seeking, volume; a second piece at once (one replaces the other).
 #include "platform/sound/music.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/sdl/midi_device.h"
 #include "platform/sound/audio.h"
 #include "platform/windows/clock.h"
 
@@ -126,10 +126,15 @@ double ticksToMs(uint64_t tick, const std::vector<TempoChange>& tempos, int tick
 
 // ---- Pieces ----
 
+// The longest piece the device renders whole: ten minutes are 106 MB at 44.1 kHz stereo. The
+// game's pieces last two minutes at most; a longer one falls silent after this.
+constexpr uint64_t LONGEST_RENDER_MS = 10 * 60 * 1000;
+
 struct Piece {
     std::string path;
     MidiTiming timing;
-    Mix_Music* music = nullptr;
+    uint64_t lengthMs = 0;  // the timing's length, whole milliseconds
+    mididevice::Rendered* music = nullptr;
     bool playing = false;
     wm::WindowId notify = 0;
     uint32_t endMs = 0;
@@ -138,23 +143,18 @@ struct Piece {
 const char* const CLOCK_CLASS = "qv.midiclock";
 std::map<MidiId, Piece> pieces;
 MidiId nextPiece = 1;
-MidiId inMixer = 0;                 // the piece the device is playing
 std::map<wm::WindowId, wm::WindowId> clocks;  // notify window -> its hidden timer child
 std::vector<PlayedPiece> played;
-// The last piece closed stays loaded: a looped piece reopens at its seam without a reload.
+// The last piece closed stays rendered: a looped piece reopens at its seam without rendering
+// again. Only one is kept, so a new piece frees the old one's samples.
 std::string keptPath;
-Mix_Music* kept = nullptr;
-std::string fontInUse;
+mididevice::Rendered* kept = nullptr;
+std::string keptFont;
 
 bool onDevice() { return audioBackend() == AudioBackend::Device; }
 
-void halt(MidiId id) {
-    if (inMixer == id && onDevice()) Mix_HaltMusic();
-    if (inMixer == id) inMixer = 0;
-}
-
 void forgetKept() {
-    if (kept && onDevice()) Mix_FreeMusic(kept);
+    mididevice::release(kept);
     kept = nullptr;
     keptPath.clear();
 }
@@ -203,7 +203,7 @@ wm::WindowId clockOf(wm::WindowId notify, bool make) {
 void stopPiece(MidiId id, Piece& p) {
     if (!p.playing) return;
     p.playing = false;
-    halt(id);
+    mididevice::halt(p.music);
     if (wm::WindowId c = clockOf(p.notify, false)) wm::killTimer(c, static_cast<uintptr_t>(id));
     wm::postMessage(p.notify, MM_MCINOTIFY, MCI_NOTIFY_ABORTED, id);
 }
@@ -303,24 +303,24 @@ MidiId openMidi(const std::string& path) {
     if (!readWholeFile(path, bytes)) return 0;
     MidiTiming timing = readMidiTiming(bytes.data(), bytes.size());
     if (!timing.valid) return 0;
+    // Whole milliseconds in 64 bits: no length wraps into a short or negative one.
+    const double ms = std::ceil(timing.lengthMs);
+    if (!(ms >= 1 && ms <= double(INT32_MAX))) return 0;
     Piece p;
     p.path = path;
     p.timing = timing;
+    p.lengthMs = static_cast<uint64_t>(ms);
     if (onDevice()) {
-        std::string font = midiSoundFont();
-        if (font != fontInUse) {
-            // Without this the synthesiser only looks where the player would have to say.
-            Mix_SetSoundFonts(font.empty() ? nullptr : font.c_str());
-            fontInUse = font;
-            forgetKept();
-        }
-        if (kept && keptPath == path) {
+        const std::string font = midiSoundFont();
+        if (kept && keptPath == path && keptFont == font) {
             p.music = kept;
             kept = nullptr;
             keptPath.clear();
         } else {
-            p.music = Mix_LoadMUS(path.c_str());
-            if (!p.music) return 0;
+            forgetKept();
+            // No SoundFont: the piece is still timed, silent.
+            p.music = mididevice::render(bytes, font, std::min(p.lengthMs, LONGEST_RENDER_MS));
+            keptFont = font;
         }
     }
     MidiId id = nextPiece++;
@@ -335,16 +335,13 @@ bool playMidi(MidiId id, wm::WindowId notify) {
     for (auto& [other, q] : pieces) stopPiece(other, q);
     wm::WindowId clock = clockOf(notify, true);
     if (!clock) return false;
-    if (onDevice()) {
-        if (!p.music || Mix_PlayMusic(p.music, 1) != 0) return false;
-        inMixer = id;
-    }
+    if (p.music) mididevice::play(p.music);
     p.playing = true;
     p.notify = notify;
     uint32_t now = clockMs();
-    uint32_t length = static_cast<uint32_t>(std::ceil(p.timing.lengthMs));
+    const auto length = static_cast<uint32_t>(p.lengthMs);  // 1 .. 2^31 - 1, checked by openMidi
     p.endMs = now + length;
-    wm::setTimer(clock, static_cast<uintptr_t>(id), std::max<uint32_t>(length, 1));
+    wm::setTimer(clock, static_cast<uintptr_t>(id), length);
     played.push_back({id, p.path, now});
     return true;
 }
@@ -354,7 +351,7 @@ void closeMidi(MidiId id) {
     if (it == pieces.end()) return;
     Piece& p = it->second;
     stopPiece(id, p);
-    if (p.music && onDevice()) {
+    if (p.music) {
         forgetKept();
         kept = p.music;
         keptPath = p.path;
@@ -375,12 +372,11 @@ double midiLengthMs(MidiId id) {
 void releaseAllMidi() {
     for (auto& [id, p] : pieces) {
         stopPiece(id, p);
-        if (p.music && onDevice()) Mix_FreeMusic(p.music);
+        mididevice::release(p.music);
     }
     pieces.clear();
     forgetKept();
-    inMixer = 0;
-    fontInUse.clear();
+    keptFont.clear();
 }
 
 const std::vector<PlayedPiece>& playedPieces() { return played; }

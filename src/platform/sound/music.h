@@ -1,6 +1,6 @@
 #pragma once
-// The MIDI player: Standard MIDI Files through SDL2_mixer with FluidSynth and a General MIDI
-// SoundFont of the system's, one piece heard at a time. The end of a piece is told to a window as
+// The MIDI player: Standard MIDI Files rendered once each by the FluidSynth synthesiser with a
+// General MIDI SoundFont of the system's and played from those samples, one piece heard at a time. The end of a piece is told to a window as
 // MM_MCINOTIFY at the piece's true end, worked out from the file's own tempo map (the synthesiser
 // itself reports it seconds late). Headless, and with no sound device, a piece plays silently on
 // the clock for the same length.
