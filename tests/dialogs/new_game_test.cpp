@@ -4,6 +4,7 @@
 
 #include "dialog_driver.h"
 #include "dialogs/new_game.h"
+#include "platform/controls/msgbox.h"
 #include "sim/airport.h"
 #include "sim/airspace.h"
 #include "support/options.h"
@@ -282,5 +283,32 @@ TEST_P(DialogLookTest, EachDialogIsCentredOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, DialogLookTest, ::testing::Values(800, 1024));
+
+}  // namespace
+
+namespace {
+
+using namespace drive;
+
+// After the real "Please enter name." box the typing goes back into the name field.
+TEST_F(DialogsFixture, TheNameFieldHasTheKeysAgainAfterTheEmptyNameBox) {
+    std::string typed;
+    steps = {fileMenu, pickNewGame,
+             [] {
+                 setMessageSink([](const std::string& text, unsigned flags) {
+                     return wm::messageBox(mainWindow, text, "Quorvan", flags);
+                 });
+                 enter();
+             },
+             enter,  // OK in the box
+             [] { headless::typeText("Ann"); },
+             [&] {
+                 typed = text(1010);
+                 escape();
+             },
+             altF4};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(typed, "Ann");
+}
 
 }  // namespace

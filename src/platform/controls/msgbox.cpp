@@ -289,6 +289,10 @@ int messageBox(WindowId owner, const std::string& text, const std::string& capti
     st.caption = caption;
     st.flags = flags;
     if (owner && !isWindow(owner)) owner = 0;
+    // Where the keys went before the box: a box over a dialog gives the typing back to
+    // the field that had it.
+    const WindowId activeBefore = activeWindow();
+    const WindowId focusBefore = focus();
     WindowId box = createWindow(MESSAGE_BOX_CLASS, caption, WS_POPUP, st.layout.box, owner);
     if (!box) return messageBoxEscapeAnswer(flags);
     setUserData(box, reinterpret_cast<intptr_t>(&st));
@@ -300,6 +304,9 @@ int messageBox(WindowId owner, const std::string& text, const std::string& capti
         setUserData(box, 0);
         destroyWindow(box);
     }
+    if (activeBefore && isWindow(activeBefore) && isWindowEnabled(activeBefore)) setActiveWindow(activeBefore);
+    if (focusBefore && isWindow(focusBefore) && isWindowVisible(focusBefore) && isWindowEnabled(focusBefore))
+        setFocus(focusBefore);
     return answer;
 }
 
