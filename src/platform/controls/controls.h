@@ -4,6 +4,9 @@
 // desktop toolkit. Each control is a child window with its own procedure; it tells its
 // parent what happened with a command message (control id in the low word, notification
 // in the high word, the control's window in lparam).
+// The controls service (this folder): the controls below, dialogs from templates (dialog.h),
+// menus, popups and accelerators (menu.h) and the message box (msgbox.h).
+// Leaves out: combo boxes, scroll bars, multi-line edit fields, owner-drawn controls, tooltips.
 #include <string>
 #include <vector>
 

@@ -13,6 +13,10 @@
 //     deviceOrigin + origin + (x, y).
 // Clip regions the game selects are in device coordinates (the window's client area, not
 // moved by the logical origin), as are the system clip's.
+// The drawing service (this folder): surfaces, the drawing context and its pixel rules, regions,
+// fonts (fontconfig and FreeType, glyphs cached), Windows-1252 text, pictures in and out.
+// Leaves out: dashed or dotted pens, arcs and pies, palettes (everything is 32-bit), rotated
+// text, anti-aliased shapes.
 #include <cstdint>
 #include <span>
 #include <string_view>

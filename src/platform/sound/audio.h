@@ -4,6 +4,9 @@
 // real device (SDL2_mixer channels, every sound converted once to the device's format), the
 // headless form on the virtual clock (a sound lasts its length in samples, and tests can ask what
 // played), and the null form when no device opens (every call answers at once, nothing sounds).
+// The sound service (this folder): the mixer below, the message-box beeps (beep.h) and the
+// MIDI player (music.h); the SDL backend's devices live in platform/sdl.
+// Leaves out: recording, stereo placement, more than one sample format.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -3,6 +3,11 @@
 // into the one screen picture, timers, mouse capture, keyboard focus, cursors and
 // modal loops. Everything runs on the main thread. The display backends (display.h)
 // feed input in through the "backend" calls at the end and show the screen picture.
+// The windows service (this folder): windows and their stack, messages and the queue, paint
+// (messages_paint.cpp), input routing (messages_input.cpp), the clock, quit signals and the
+// display front (display.h) the two backends fill in.
+// Leaves out: window frames drawn by a desktop, non-client areas, more than one thread,
+// drag and drop, the clipboard.
 #include <cstdint>
 #include <functional>
 #include <memory>
