@@ -7,6 +7,7 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/new_game_command.h"
+#include "control/execute.h"
 #include "control/orders.h"
 #include "dialogs/about.h"
 #include "dialogs/hiscores.h"
@@ -144,7 +145,7 @@ void dispatchCommand(int id) {
             giveFocusBack();
             return;
         case CMD_EXEC:
-            // The orders themselves join when the control panel exists.
+            executeOrders();
             giveFocusBack();
             return;
         case CMD_NEW_GAME: newGameCommand(); return;

@@ -8,11 +8,8 @@
 // Game time advances one second at a time through the game clock (a fake millisecond
 // clock moved 401 ms per second), and the simulation task runs after each second.
 //
-// Orders file: lines "T CALLSIGN ORDER", given at game time T before that second's step.
-// Orders the rules themselves provide:
-//   TAKEOFF              clear a waiting departure for take-off
-//   DIRECT NAME ALT      fly a direct route to map object NAME, ending at ALT thousand ft
-// Blank lines and lines starting with # are skipped.
+// Orders file (--orders): see orders_file.h. After every executed EXEC order a JSON line
+// gives the order's outcome, the plane's whole new route and the calls it made.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +20,7 @@
 #include <vector>
 
 #include "json.h"
+#include "orders_file.h"
 #include "sim/airport.h"
 #include "sim/airspace.h"
 #include "sim/gametime.h"
@@ -48,14 +46,6 @@ struct Args {
     std::string orders;
     int until = -1;
     int voices = 21;
-};
-
-struct Order {
-    int t;
-    std::string callSign;
-    std::string what;  // TAKEOFF or DIRECT
-    std::string object;
-    int alt;
 };
 
 [[noreturn]] void usage(const char* why) {
@@ -104,64 +94,6 @@ Args parseArgs(int argc, char** argv) {
     if (a.skill == SKILL_CUSTOM && a.customPlanes < 0) usage("--skill 4 needs --custom PLANES SECONDS");
     if (a.voices < 0 || a.voices > 21) usage("--voices must be 0 to 21");
     return a;
-}
-
-std::vector<Order> readOrders(const std::string& path) {
-    std::vector<Order> orders;
-    if (path.empty()) return orders;
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "simtrace: cannot read orders file %s\n", path.c_str());
-        std::exit(2);
-    }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        Order o{};
-        o.alt = 0;
-        words >> o.t >> o.callSign >> o.what;
-        bool ok = !words.fail();
-        if (ok && o.what == "DIRECT") ok = static_cast<bool>(words >> o.object >> o.alt);
-        else if (ok && o.what != "TAKEOFF") ok = false;
-        if (!ok) {
-            std::fprintf(stderr, "simtrace: %s:%d: expected \"T CALLSIGN TAKEOFF\" or \"T CALLSIGN DIRECT NAME ALT\"\n",
-                         path.c_str(), number);
-            std::exit(2);
-        }
-        orders.push_back(o);
-    }
-    std::stable_sort(orders.begin(), orders.end(), [](const Order& a, const Order& b) { return a.t < b.t; });
-    return orders;
-}
-
-int objectNamed(const std::string& name) {
-    for (int i = 0; i < airspace.objectCount; ++i)
-        if (name == std::string(airspace.objects[i].name, strnlen(airspace.objects[i].name, 4))) return i;
-    return -1;
-}
-
-// Carries out an order; a plane that cannot take it is reported on standard error.
-void giveOrder(const Order& o) {
-    Plane* plane = nullptr;
-    for (Plane& p : airspace.planes)
-        if (p.inPlay && o.callSign == p.callSign) plane = &p;
-    if (plane == nullptr || plane->startTime == 0) {
-        std::fprintf(stderr, "simtrace: t=%d: no plane %s in play\n", o.t, o.callSign.c_str());
-        return;
-    }
-    if (o.what == "TAKEOFF") {
-        if (plane->state == WAITING) plane->state = CLEARED;
-        else std::fprintf(stderr, "simtrace: t=%d: %s is not waiting to depart\n", o.t, o.callSign.c_str());
-        return;
-    }
-    const int target = objectNamed(o.object);
-    if (target < 0 || plane->state != AIRBORNE) {
-        std::fprintf(stderr, "simtrace: t=%d: %s cannot fly direct to %s\n", o.t, o.callSign.c_str(),
-                     o.object.c_str());
-        return;
-    }
-    planDirectRoute(airspace, *plane, target, o.alt);
 }
 
 int fileWidth(const std::string& path) {
@@ -237,7 +169,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return IDOK;
     });
-    const std::vector<Order> orders = readOrders(args.orders);
+    const std::vector<TraceOrder> orders = readOrders(args.orders);
 
     SimSettings& settings = airspace.settings;
     settings.screenWidth = args.width != 0 ? args.width : fileWidth(args.airport);
@@ -254,6 +186,7 @@ int main(int argc, char** argv) {
 
     if (!loadAirport(airspace, args.airport)) return 1;
     newShift(airspace, args.skill);
+    checkOrders(orders, args.orders);
     takeCalls();  // what generation asked is not a step's
     std::string out = shiftLine() + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
