@@ -15,6 +15,27 @@
 #include "sim/airspace.h"
 #include "sim/gametime.h"
 
+// Selection, lit row and panel agree: at most one plane flagged and the panel showing it,
+// and at most one selector lit, on the selected plane's row when that is shown, else on
+// no row or an announced one (those light theirs too).
+inline void expectSelectionConsistent() {
+    int flagged = 0, index = -1;
+    for (int i = 0; i < airspace.planeCount; ++i)
+        if (airspace.planes[size_t(i)].selected) ++flagged, index = i;
+    EXPECT_LE(flagged, 1);
+    EXPECT_LE(std::count(std::begin(slotLit), std::end(slotLit), 1), 1);
+    int lit = -1;
+    for (int i = 0; i < MAX_STRIP_ROWS; ++i)
+        if (slotLit[i]) lit = i;
+    EXPECT_EQ(selectedPlane, index < 0 ? nullptr : &airspace.planes[size_t(index)]);
+    if (index >= 0 && slotOfPlane(index) >= 0) {
+        EXPECT_EQ(lit, slotOfPlane(index));
+    } else if (lit >= 0) {
+        const int shown = planeInSlot(lit);
+        EXPECT_TRUE(shown >= 0 && airspace.planes[size_t(shown)].announced) << "lit row " << lit;
+    }
+}
+
 struct WorldFixture : ::testing::Test {
     void SetUp() override {
         running = 1;
