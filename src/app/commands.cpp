@@ -9,11 +9,13 @@
 #include "app/new_game_command.h"
 #include "control/execute.h"
 #include "control/orders.h"
+#include "control/strip_selection.h"
 #include "dialogs/about.h"
 #include "dialogs/hiscores.h"
 #include "dialogs/schedule.h"
 #include "media/music.h"
 #include "platform/windows/display.h"
+#include "radar/radar.h"
 #include "resources/accelerators.h"
 #include "resources/menus.h"
 #include "sim/airspace.h"
@@ -88,6 +90,28 @@ bool composeFromKeyboard(int id) {
     else if (id == CMD_ALTITUDE_DOWN) stepPendingAltitude(false);
     else if (id >= CMD_SPEED_SLOW && id <= CMD_SPEED_FAST) setPendingSpeed(id - CMD_SPEED_SLOW - 1);
     else return false;
+    return true;
+}
+
+// The plane menu's orders compose like the keyboard's, then execute at once: EXEC is
+// posted, so it runs after this command has returned.
+bool composeFromPlaneMenu(int id) {
+    if (id >= CMD_PLANE_HEADING_0 && id <= CMD_PLANE_HEADING_315) {
+        setPendingHeading(45 * (id - CMD_PLANE_HEADING_0));
+    } else if (id >= CMD_PLANE_OBJECT_0 && id <= CMD_PLANE_OBJECT_LAST) {
+        // Only the airport's objects have items; another id has nothing to steer to.
+        if (id - CMD_PLANE_OBJECT_0 >= airspace.objectCount) return true;
+        setPendingTarget(id - CMD_PLANE_OBJECT_0);
+    } else if (id > CMD_PLANE_ALTITUDE_BASE && id <= CMD_PLANE_ALTITUDE_BASE + 10) {
+        setPendingAltitude(id - CMD_PLANE_ALTITUDE_BASE);
+    } else if (id >= CMD_PLANE_SLOW && id <= CMD_PLANE_FAST) {
+        setPendingSpeed(id - CMD_PLANE_NORMAL);
+    } else if (id == CMD_PLANE_HOLD) {
+        setPendingTarget(HOLD_INDEX());
+    } else {
+        return false;
+    }
+    if (mainWindow) wm::postMessage(mainWindow, wm::WM_COMMAND, wm::makeWParam(CMD_EXEC, 0), 0);
     return true;
 }
 
@@ -171,6 +195,8 @@ void dispatchCommand(int id) {
         case CMD_RES_800: askRestartForResolution(2); return;
         case CMD_RES_1024: askRestartForResolution(3); return;
         case CMD_SKIP_AHEAD: skipAhead(); return;
+        case CMD_NEXT_PLANE: selectNextPlane(); return;
+        case CMD_PREVIOUS_PLANE: selectPreviousPlane(); return;
         case CMD_SCHEDULE: showSchedule(); return;
         case CMD_HI_SCORES:
             showHighScores(-1);
@@ -185,7 +211,7 @@ void dispatchCommand(int id) {
             return;
         default: break;
     }
-    if (composeFromKeyboard(id)) return;
+    if (composeFromKeyboard(id) || composeFromPlaneMenu(id)) return;
     for (const OptionToggle& t : optionToggles())
         if (t.id == id) {
             toggle(*t.option);

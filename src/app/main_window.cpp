@@ -7,6 +7,7 @@
 #include "app/game_over.h"
 #include "app/loop.h"
 #include "app/screen.h"
+#include "control/strip_selection.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "platform/controls/controls.h"
@@ -189,7 +190,7 @@ void leaveFullScreenAndMinimize() {
 }
 
 StripActions& stripActions() {
-    static StripActions actions;
+    static StripActions actions = {stripRowSelectable, selectStripRow, scrollStrips};
     return actions;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "displays/clock.h"
+#include "displays/flight_panel.h"
 #include "displays/lamps.h"
 #include "displays/ticker.h"
 #include "media/sound.h"
@@ -34,7 +35,7 @@ void radarSelect(uint32_t packedPoint) {
     if (radar) wm::postMessage(radar, UM_RADAR_SELECT, 0, static_cast<intptr_t>(packedPoint));
 }
 
-void refreshFlightStrips() {}
+void refreshFlightStrips() { ::refreshFlightStrips(); }
 
 void shiftOver(int result, const Plane*, const Plane*) {
     if (mainWindow) wm::postMessage(mainWindow, UM_GAME_OVER, static_cast<uintptr_t>(result), 0);

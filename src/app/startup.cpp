@@ -11,6 +11,7 @@
 #include "app/paths.h"
 #include "app/screen.h"
 #include "displays/clock.h"
+#include "displays/flight_panel.h"
 #include "displays/lamps.h"
 #include "displays/ticker.h"
 #include "media/music.h"
@@ -98,6 +99,7 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The screen's child displays, in the order the set-up makes them.
     registerTicker();
     registerClockAndScope();
+    registerFlightPanel();
     registerLamps();
     registerRadarDisplay();
     // The radar's frame keeps the radio line moving and refreshes the scope's dots.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/controls/menu.h"
 #include "platform/drawing/draw.h"
 #include "platform/drawing/region.h"
 #include "platform/drawing/surface.h"
@@ -162,3 +163,53 @@ void blinkNewPlanes(int second);
 // 8 seconds, on the screen, while the program goes on pumping messages. Called by the
 // end of a shift after a collision, before the press release.
 void collisionEffect(const Plane& plane);
+
+// ---- The mouse and the plane menu (radar_mouse.cpp, plane_menu.cpp) ----
+
+// The commands of the plane menu (menu 156): the heading items
+// 4053 + heading / 45, one per map object 4061 + n (at most 32), the altitudes 4092 + 1..10,
+// the speeds 4104 + -1, 0, 1, and the holding pattern.
+enum : int {
+    CMD_PLANE_HEADING_0 = 4053,
+    CMD_PLANE_HEADING_315 = 4060,
+    CMD_PLANE_OBJECT_0 = 4061,
+    CMD_PLANE_OBJECT_LAST = 4092,
+    CMD_PLANE_ALTITUDE_BASE = 4092,  // + thousands of feet: 4093 1K .. 4102 10K
+    CMD_PLANE_SLOW = 4103,
+    CMD_PLANE_NORMAL = 4104,
+    CMD_PLANE_FAST = 4105,
+    CMD_PLANE_HOLD = 4106,
+};
+// Map objects the plane menu can offer.
+constexpr int PLANE_MENU_OBJECTS = 32;
+
+// True for a plane a click can hit: in play and started, or announced (so waiting
+// departures and planes not yet entered count too). The same planes the strips list.
+bool clickablePlane(const Plane& plane);
+
+// The rectangle where a click hits `plane`, in radar pixels: round its current leg's
+// cell, from 4 left and 10 above to 14 right and 8 below (right and bottom outside).
+Rect planeHitBox(const Plane& plane, int cellPixels);
+
+// Selects the clickable plane under (x, y) (the first in plane order of those hit): the
+// select sound, its strip scrolled into view and lit, the radar repainted, the control
+// panel showing it. True when a plane was hit, also one selected already. For 10 game
+// seconds after a click in the control panel it selects nothing and returns false.
+// Called for UM_RADAR_SELECT and by the plane menu.
+bool selectPlaneAt(int x, int y);
+
+// The right click at (x, y): selects the plane there and opens the plane menu on it with
+// its current leg's heading, altitude, speed and target marked. Nothing while no shift
+// runs or when no plane is hit. Returns when the menu has closed.
+void openPlaneMenu(int x, int y);
+
+// The plane menu as it opens for `plane` (none: no marks): the objects' items named
+// "name - long name", those past the airport's objects taken out. The tests look.
+ui::Menu planeMenuFor(const Plane* plane);
+
+// The pointing hand over the whole radar. Called for the radar's set-cursor; true.
+bool setRadarCursor();
+
+// The radar window's mouse messages: true when `msg` was one of them (left and right
+// button down and double click, set-cursor, UM_RADAR_SELECT), with its `result`.
+bool radarMouseMessage(unsigned msg, intptr_t lparam, intptr_t& result);

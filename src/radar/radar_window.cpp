@@ -29,9 +29,11 @@ intptr_t radarProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
         case wm::WM_PAINT: paintRadar(w); return 0;
         // The frame covers the whole window: nothing to erase first.
         case wm::WM_ERASEBKGND: return 1;
-        // The mouse, the cursor and UM_RADAR_SELECT are handled by the selection code
-        // when it comes; until then they get the default handling.
-        default: return wm::defaultWindowProc(w, msg, wp, lp);
+        default: {
+            intptr_t result = 0;
+            if (radarMouseMessage(msg, lp, result)) return result;
+            return wm::defaultWindowProc(w, msg, wp, lp);
+        }
     }
 }
 
