@@ -12,7 +12,9 @@
 #include "app/screen.h"
 #include "displays/clock.h"
 #include "displays/lamps.h"
+#include "displays/press_release.h"
 #include "displays/ticker.h"
+#include "media/high_score_video.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "radar/radar.h"
@@ -99,6 +101,8 @@ bool startUp(const StartOptions& options, int& exitCode) {
     registerClockAndScope();
     registerLamps();
     registerRadarDisplay();
+    registerPressRelease();
+    registerHighScoreVideo();
     // The radar's frame keeps the radio line moving and refreshes the scope's dots.
     radarTickerStep = tickerStep;
     radarScopeDots = computeScopeDots;
