@@ -1,7 +1,7 @@
 // The video player of platform/video/video.h.
 // Implements: the videos held open, each with its decoder and its hidden child window; a
-// timer of one frame's length on that window that decodes every frame now due (late frames
-// are decoded and skipped, never shown out of time); the end and damage notices.
+// timer on that window set for each next frame's moment, which decodes every frame now due
+// (late frames are decoded and skipped, never shown out of time); the end and damage notices.
 // Leaves out: pausing, seeking, sound (the game plays the soundtrack as a sound of its own).
 #include "platform/video/video.h"
 
@@ -39,13 +39,12 @@ Video* find(VideoId id) {
     return it == videos.end() ? nullptr : &it->second;
 }
 
+// The video a window shows: its id is kept in the window's own word, so a window id that the
+// window system gives out again never leads to an old video.
 Video* ownerOf(wm::WindowId w, VideoId* idOut) {
-    for (auto& [id, v] : videos)
-        if (v.window == w) {
-            *idOut = id;
-            return &v;
-        }
-    return nullptr;
+    *idOut = static_cast<VideoId>(wm::userData(w));
+    Video* v = find(*idOut);
+    return v && v->window == w ? v : nullptr;
 }
 
 void finish(VideoId id, Video& v, unsigned code) {
@@ -70,6 +69,13 @@ void stepFrames(VideoId id, Video& v) {
         drew = true;
     }
     if (drew) wm::invalidateRect(v.window);
+    // The timer is set afresh for the next frame's own moment, so a late tick never delays
+    // the frames after it (nor the end).
+    if (v.playing) {
+        const double nextAt = std::ceil(double(v.shown) * 1000.0 / fps);
+        const double wait = nextAt - double(elapsed);
+        wm::setTimer(v.window, FRAME_TIMER, static_cast<uint32_t>(std::max(1.0, wait)));
+    }
 }
 
 intptr_t videoProc(wm::WindowId w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
@@ -132,6 +138,7 @@ wm::WindowId attachVideo(VideoId id, wm::WindowId parent) {
     wm::registerClass({VIDEO_CLASS, videoProc, nullptr, false});
     const codec::VideoFormat& f = v->decoder->format();
     v->window = wm::createWindow(VIDEO_CLASS, "", wm::WS_CHILD, Rect{0, 0, f.width, f.height}, parent);
+    if (v->window) wm::setUserData(v->window, id);
     return v->window;
 }
 
@@ -147,10 +154,7 @@ bool playVideo(VideoId id, wm::WindowId notify) {
     v->playing = true;
     v->shown = 0;
     v->startMs = clockMs();
-    const double fps = v->decoder->format().framesPerSecond;
-    const uint32_t period = static_cast<uint32_t>(std::max(1.0, std::round(1000.0 / fps)));
-    wm::setTimer(v->window, FRAME_TIMER, period);
-    stepFrames(id, *v);  // the first frame at once
+    stepFrames(id, *v);  // the first frame at once, and the timer for the next
     return true;
 }
 
