@@ -167,14 +167,16 @@ TEST_F(CelebrationTest, AWholeShiftFromTheNewGameDialogEntersTheTableThenVideoAn
         airspace.score = 480;
         gameSecond();
     });
-    // The next step ends the shift; the final line scrolls past; the video follows.
-    for (int i = 0; i < 400 && !celebrated; ++i)
+    // The next step ends the shift; the final line then scrolls past, a pixel a ticker step,
+    // and the video follows.
+    for (int i = 0; i < 40; ++i) steps.push_back(gameSecond);
+    for (int i = 0; i < 8000; ++i)
         steps.push_back([&] {
             if (highScoreVideoWindow() && !celebrated) {
                 celebrated = true;
                 scoreAtEnd = airspace.score;
             }
-            gameSecond();
+            plat::advanceClock(celebrated ? 1 : 13);
         });
     waitUntil([] { return tableOpen(); }, 3000);
     steps.push_back([&] {

@@ -112,6 +112,7 @@ TEST_F(VideoTest, ClosingAPlayingVideoTellsItWasAborted) {
 
 TEST_F(VideoTest, DamagedFilesAreRefusedOrEndWithoutACrash) {
     const auto good = shippedVideo();
+    ASSERT_GT(good.size(), 4000u);
     std::mt19937 rng(7);
     std::vector<std::vector<uint8_t>> files;
     for (size_t cut : {size_t(12), size_t(200), good.size() / 3, good.size() - 7}) files.emplace_back(good.begin(), good.begin() + long(cut));
