@@ -1,6 +1,7 @@
 // The celebration of a new high score in the whole program: the picture and the video at their
 // places, the five-second lock, a short video closing by itself, broken videos, the table after
 // it, and a whole shift from the New Game dialog whose score enters the table.
+#include <ostream>
 #include <random>
 
 #include "avi_fixture.h"
@@ -42,6 +43,7 @@ struct PlaceCase {
     int width, height;
     Rect picture;
     Point video;
+    friend std::ostream& operator<<(std::ostream& out, const PlaceCase& c) { return out << c.width << "x" << c.height; }
 };
 struct CelebrationPlaceTest : CelebrationTest, ::testing::WithParamInterface<PlaceCase> {};
 

@@ -1,5 +1,6 @@
 // The press release: its texts and date, and a real collision in a running shift at both
 // resolutions ending in the memo, which a key closes only after its first second.
+#include <ostream>
 #include <clocale>
 #include <cstdio>
 
@@ -77,6 +78,7 @@ struct ScreenCase {
     const char* apt;
     int width, height;
     Rect sheet;
+    friend std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out << c.width << "x" << c.height; }
 };
 
 struct CollisionTest : MemoFixture, ::testing::WithParamInterface<ScreenCase> {};
