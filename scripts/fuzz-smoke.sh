@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Short run of the fuzz targets (airport files, music, high scores) under AddressSanitizer: builds it with clang
+# Short run of the fuzz targets (airport files, music, high scores, the video) under AddressSanitizer: builds it with clang
 # in its own folder, makes a seed corpus of small good and broken airport files, and
 # fuzzes for about 60 seconds (or a fixed number of runs). Exits non-zero if the target
 # crashes.
@@ -11,7 +11,7 @@ runs="${2:-}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz hiscore_fuzz >/dev/null
+cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz hiscore_fuzz video_fuzz >/dev/null
 
 corpus="$build/airport-corpus"
 rm -rf "$corpus"
@@ -103,3 +103,19 @@ echo "fuzzing high-score files: ${hlimit[*]}"
     exit 1
 }
 tail -2 "$build/hiscore-fuzz.log"
+
+# The video reader, seeded with the shipped video and cut-off pieces of it.
+video_corpus="$build/video-corpus"
+rm -rf "$video_corpus"
+mkdir -p "$video_corpus"
+cp "$root/data/grf/main.avi" "$video_corpus/main.avi"
+head -c 20000 "$root/data/grf/main.avi" >"$video_corpus/head.avi"
+head -c 600 "$root/data/grf/main.avi" >"$video_corpus/header.avi"
+if [ -n "$runs" ]; then vlimit=(-runs="$runs"); else vlimit=(-max_total_time=20); fi
+echo "fuzzing videos: ${vlimit[*]}"
+"$build/fuzz/video_fuzz" "${vlimit[@]}" -max_len=65536 -rss_limit_mb=2048 "$video_corpus" 2>"$build/video-fuzz.log" || {
+    tail -40 "$build/video-fuzz.log"
+    echo "video fuzz target failed" >&2
+    exit 1
+}
+tail -2 "$build/video-fuzz.log"

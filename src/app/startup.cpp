@@ -13,7 +13,9 @@
 #include "displays/clock.h"
 #include "displays/flight_panel.h"
 #include "displays/lamps.h"
+#include "displays/press_release.h"
 #include "displays/ticker.h"
+#include "media/high_score_video.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "radar/radar.h"
@@ -102,6 +104,8 @@ bool startUp(const StartOptions& options, int& exitCode) {
     registerFlightPanel();
     registerLamps();
     registerRadarDisplay();
+    registerPressRelease();
+    registerHighScoreVideo();
     // The radar's frame keeps the radio line moving and refreshes the scope's dots.
     radarTickerStep = tickerStep;
     radarScopeDots = computeScopeDots;

@@ -1,0 +1,149 @@
+// The video player on the virtual clock: the shipped video's format, a short video's frames
+// on time with its end notice, and damaged files that never crash it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "avi_fixture.h"
+#include "platform/video/video.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/window.h"
+
+namespace {
+
+std::vector<uint8_t> shippedVideo() {
+    std::ifstream in(std::string(QV_GAME_DIR) + "/grf/main.avi", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct VideoTest : ::testing::Test {
+    wm::WindowId host = 0;
+    std::vector<std::pair<unsigned, intptr_t>> notices;  // (code, video id), in order
+    uint32_t endMs = 0;
+
+    void SetUp() override {
+        wm::backend::resetAll();
+        plat::useVirtualClock(0);
+        wm::initScreen(800, 600);
+        wm::registerClass({"qv.videohost",
+                           [this](wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) -> intptr_t {
+                               if (msg == plat::MM_MCINOTIFY) {
+                                   notices.emplace_back(unsigned(wp), lp);
+                                   endMs = plat::clockMs();
+                                   return 0;
+                               }
+                               return wm::defaultWindowProc(w, msg, wp, lp);
+                           },
+                           nullptr, false});
+        host = wm::createWindow("qv.videohost", "", wm::WS_POPUP | wm::WS_VISIBLE, {0, 0, 800, 600});
+    }
+    void TearDown() override { wm::backend::resetAll(); }
+
+    // Runs the messages of `ms` virtual milliseconds, one millisecond at a time.
+    void runFor(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; ++t) {
+            wm::Message m;
+            while (wm::peekMessage(m)) wm::dispatchMessage(m);
+            plat::advanceClock(1);
+        }
+    }
+};
+
+TEST_F(VideoTest, TheShippedVideoOpensWithItsOwnSizeAndRate) {
+    auto bytes = shippedVideo();
+    ASSERT_FALSE(bytes.empty());
+    const plat::VideoId id = plat::openVideoMemory(bytes.data(), bytes.size());
+    ASSERT_NE(id, 0);
+    const plat::VideoInfo info = plat::videoInfo(id);
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
+    EXPECT_DOUBLE_EQ(info.framesPerSecond, 20.0);
+    EXPECT_EQ(info.frameCount, 160);
+    plat::closeVideo(id);
+}
+
+TEST_F(VideoTest, AShortVideoShowsEachFrameInTimeAndEndsOnItsLastFrameTime) {
+    // 10 frames at 5 a second: 2 seconds.
+    const auto bytes = avi::makeVideo(10, 5);
+    const plat::VideoId id = plat::openVideoMemory(bytes.data(), bytes.size());
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(plat::videoInfo(id).frameCount, 10);
+    const wm::WindowId own = plat::attachVideo(id, host);
+    ASSERT_NE(own, 0);
+    EXPECT_EQ(wm::rectInParent(own), (Rect{0, 0, 64, 48}));
+    wm::showWindow(own, wm::SW_SHOW);
+    wm::moveWindow(own, {100, 50, 164, 98});
+    ASSERT_TRUE(plat::playVideo(id, host));
+    EXPECT_EQ(plat::videoFramesShown(id), 1);  // the first frame at once
+    runFor(1010);  // frames 0..5 due by 1.0 s
+    EXPECT_EQ(plat::videoFramesShown(id), 6);
+    // The frame on the screen is the sixth: its colour sits at the window's place.
+    const Pixel p = wm::screen().at(132, 74);
+    const uint32_t want = avi::frameColour(5, 10);
+    EXPECT_NEAR(int(p >> 16 & 0xFF), int(want >> 16 & 0xFF), 8);
+    EXPECT_NEAR(int(p & 0xFF), int(want & 0xFF), 8);
+    EXPECT_TRUE(notices.empty());
+    runFor(1100);
+    EXPECT_EQ(plat::videoFramesShown(id), 10);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], (std::pair<unsigned, intptr_t>{plat::MCI_NOTIFY_SUCCESSFUL, id}));
+    EXPECT_NEAR(double(endMs), 2000.0, 5.0);
+    EXPECT_FALSE(plat::videoPlaying(id));
+    plat::closeVideo(id);
+    EXPECT_FALSE(wm::isWindow(own));
+    EXPECT_EQ(notices.size(), 1u);  // a finished video is not aborted again
+}
+
+TEST_F(VideoTest, ClosingAPlayingVideoTellsItWasAborted) {
+    const auto bytes = avi::makeVideo(10, 5);
+    const plat::VideoId id = plat::openVideoMemory(bytes.data(), bytes.size());
+    plat::attachVideo(id, host);
+    plat::playVideo(id, host);
+    runFor(300);
+    plat::closeVideo(id);
+    runFor(5);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, plat::MCI_NOTIFY_ABORTED);
+    EXPECT_FALSE(plat::playVideo(id, host));  // forgotten
+}
+
+TEST_F(VideoTest, DamagedFilesAreRefusedOrEndWithoutACrash) {
+    const auto good = shippedVideo();
+    ASSERT_GT(good.size(), 4000u);
+    std::mt19937 rng(7);
+    std::vector<std::vector<uint8_t>> files;
+    for (size_t cut : {size_t(12), size_t(200), good.size() / 3, good.size() - 7}) files.emplace_back(good.begin(), good.begin() + long(cut));
+    std::vector<uint8_t> noise(20000);
+    for (auto& b : noise) b = uint8_t(rng());
+    files.push_back(noise);
+    std::vector<uint8_t> riffNoise = noise;  // random bytes behind a real AVI header
+    std::copy(good.begin(), good.begin() + 64, riffNoise.begin());
+    files.push_back(riffNoise);
+    std::vector<uint8_t> flipped = good;  // the middle of the frames scrambled
+    for (size_t i = good.size() / 2; i < good.size() / 2 + 4000; ++i) flipped[i] = uint8_t(rng());
+    files.push_back(flipped);
+
+    int opened = 0;
+    for (const auto& f : files) {
+        notices.clear();
+        const plat::VideoId id = plat::openVideoMemory(f.data(), f.size());
+        if (!id) continue;
+        ++opened;
+        plat::attachVideo(id, host);
+        ASSERT_TRUE(plat::playVideo(id, host));
+        runFor(9000);
+        EXPECT_FALSE(plat::videoPlaying(id));  // every one stops: at its end or at the damage
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].first, plat::MCI_NOTIFY_ABORTED);
+        plat::closeVideo(id);
+    }
+    EXPECT_GE(opened, 2);  // the truncated videos with their header still open
+    EXPECT_EQ(plat::openVideoMemory(noise.data(), noise.size()), 0);
+    EXPECT_EQ(plat::openVideoMemory(nullptr, 0), 0);
+    EXPECT_EQ(plat::openVideo("/no/such/file.avi"), 0);
+}
+
+}  // namespace
