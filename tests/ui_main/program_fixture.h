@@ -49,8 +49,11 @@ struct ProgramFixture : ::testing::Test {
         folder = fs::temp_directory_path() / ("qv-ui-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
-        for (const char* entry : {"apt", "grf", "mci", "snd", "hiscore.dat"})
+        for (const char* entry : {"apt", "grf", "mci", "snd"})
             fs::create_symlink(fs::path(QV_GAME_DIR) / entry, folder / entry);
+        // A copy of the empty table: a shift a test plays to its end must not score in the
+        // build's own game folder.
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "data" / "hiscore.dat", folder / "hiscore.dat");
         // The single-instance guard lives in the runtime folder: one per test.
         ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         headless::setDesktop(1280, 1024);
