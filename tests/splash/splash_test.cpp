@@ -9,6 +9,7 @@
 #include "app/screen.h"
 #include "app/splash.h"
 #include "media/music.h"
+#include "media/sound.h"
 #include "platform/sound/audio.h"
 #include "platform/sound/beep.h"
 #include "platform/windows/clock.h"
@@ -76,13 +77,17 @@ struct SplashShow : ProgramFixture {
         if (showStarted && (slideWindow || splashWindow) && probe) probe();
         while (showStarted && nextEvent < plan.size() && sinceShow() >= plan[nextEvent].atMs) plan[nextEvent++].act();
         if (screenIsUp() && !screenUpAt) screenUpAt = showStarted ? sinceShow() : 1;
-        // A second of play after the screen is up, so that a second UM_SETUP_SCREEN would be seen.
+        // A second of play after the screen is up, so that a second UM_SETUP_SCREEN would be seen;
+        // time passes even while the idle screen has nothing due.
+        if (screenUpAt) plat::advanceClock(10);
         if ((screenUpAt && sinceShow() >= screenUpAt + 1000) || plat::clockMs() - runStart > GIVE_UP_MS)
             wm::postQuit(plat::clockMs() - runStart > GIVE_UP_MS ? 99 : 0);
     }
 
     // The whole program started without "/NOSPLASH"; its exit code.
     int runShow(const std::string& commandLine = "") {
+        // The headless display would switch to the virtual clock itself, but only once started.
+        if (!plat::clockIsVirtual()) plat::useVirtualClock(0);
         runStart = plat::clockMs();
         plat::clearPlayedPieces();
         wm::setBeepPlayer([this](unsigned, const std::vector<uint8_t>&) { beeps.push_back(sinceShow()); });
@@ -219,5 +224,129 @@ INSTANTIATE_TEST_SUITE_P(Desktops, SplashAtWidth,
                          ::testing::Values(Desktop{1024, 768, 9000}, Desktop{800, 600, 13000}, Desktop{640, 480, 17000},
                                            Desktop{1280, 1024, 9000}),
                          [](const auto& info) { return std::to_string(info.param.width); });
+
+// ---- Effects 0: no still phase, the full slide, then the fade ----
+
+TEST_P(SplashAtWidth, SilentShowSlidesAtOnceAllTheWayDown) {
+    const Desktop d = GetParam();
+    headless::setDesktop(d.width, d.height);
+    writeOptionsFile("Effects=0\nMusic=1\n");
+    Pixel strip = 1;
+    probe = [&] {
+        if (isMusicPlaying()) strip = headless::screenPixel(d.width / 2, d.height - 5);
+    };
+    EXPECT_EQ(runShow(), 0);
+    EXPECT_EQ(soundStart("snd/scroll.snd"), -1) << "silent";
+    EXPECT_LE(firstMove(), 60) << "no still phase";
+    // H - 10 steps of 20 ms: the last one leaves an 11-pixel strip at the bottom, painted black.
+    EXPECT_EQ(lastSlideTop(), d.height - 11);
+    const long fade = pieceStart("mci/fade.mci");
+    EXPECT_GE(fade, long(d.height - 10) * 20);
+    EXPECT_LE(fade, long(d.height - 10) * 20 + 100);
+    EXPECT_EQ(strip, Pixel(0));
+    EXPECT_EQ(beeps.size(), 5u);
+    EXPECT_EQ(setupScreens, 1);
+}
+
+// ---- Clicks ----
+
+TEST_F(SplashShow, ClickInTheStillPhaseEndsTheShowAtOnce) {
+    headless::setDesktop(1024, 768);
+    writeOptionsFile("Effects=1\nMusic=1\n");
+    bool soundCut = false;
+    plan = {{3000, [] { headless::click(500, 400); }},
+            {3001, [&] { soundCut = !isAnySoundPlaying(); }}};
+    EXPECT_EQ(runShow(), 0);
+    EXPECT_TRUE(soundCut) << "the scroll sound stops with the slide";
+    EXPECT_EQ(lastSlideTop(), 0) << "it never moved";
+    EXPECT_LE(screenUpAt, 3100u);
+    EXPECT_EQ(pieceStart("mci/fade.mci"), -1);
+    EXPECT_TRUE(beeps.empty());
+    EXPECT_EQ(setupScreens, 1);
+    EXPECT_TRUE(wm::cursorShown()) << "the game screen has its pointer";
+}
+
+TEST_F(SplashShow, ClickBeforeTheShowIsArmedIsIgnored) {
+    headless::setDesktop(1024, 768);
+    writeOptionsFile("Effects=0\nMusic=0\n");
+    bool slideStayed = false;
+    beforeShow = [&] {
+        // The windows exist, UM_SPLASH_SHOW waits in the queue: the slide is not armed yet.
+        ASSERT_FALSE(slideArmed);
+        wm::sendMessage(slideWindow, wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::packPoint(500, 400));
+        slideStayed = slideWindow != 0 && wm::isWindow(slideWindow);
+    };
+    EXPECT_EQ(runShow(), 0);
+    EXPECT_TRUE(slideStayed);
+    EXPECT_EQ(lastSlideTop(), 768 - 11) << "the show ran to its end";
+    // Music 0: the fade does not start and the beeps come at once.
+    EXPECT_EQ(pieceStart("mci/fade.mci"), -1);
+    EXPECT_EQ(beeps.size(), 5u);
+    EXPECT_EQ(setupScreens, 1);
+}
+
+TEST_F(SplashShow, ClickOnThePictureDuringTheFadeClosesWithoutBeeps) {
+    headless::setDesktop(1024, 768);
+    writeOptionsFile("Effects=1\nMusic=1\n");
+    bool musicCut = false;
+    // The fade starts at 20 s; after its first 2 s the mouse is free and the picture takes the click.
+    plan = {{22500, [] { headless::click(512, 300); }},
+            {22501, [&] { musicCut = !isMusicPlaying() || piecePath != "mci/fade.mci"; }}};
+    EXPECT_EQ(runShow(), 0);
+    EXPECT_GE(pieceStart("mci/fade.mci"), long(SCROLL_MS));
+    EXPECT_TRUE(musicCut);
+    EXPECT_TRUE(beeps.empty());
+    EXPECT_EQ(slideWindow, 0);
+    EXPECT_LE(screenUpAt, 22600u);
+    EXPECT_EQ(setupScreens, 1);
+}
+
+// ---- Failures ----
+
+TEST_F(SplashShow, AMissingFileEndsTheProgramWithoutAMessage) {
+    for (auto [dir, name] : {std::pair{"grf", "splash.grf"}, {"snd", "scroll.snd"}, {"mci", "fade.mci"}}) {
+        SCOPED_TRACE(name);
+        replaceFile(dir, name, "", true);
+        std::vector<std::string> said;
+        setMessageSink([&](const std::string& text, unsigned) {
+            said.push_back(text);
+            return int(IDOK);
+        });
+        EXPECT_EQ(runShow(), START_FAILED);
+        EXPECT_TRUE(said.empty());
+        EXPECT_EQ(slideWindow, 0);
+        EXPECT_EQ(splashWindow, 0);
+        wm::backend::resetAll();
+        fs::remove_all(folder / dir);
+        fs::create_symlink(fs::path(QV_GAME_DIR) / dir, folder / dir);
+    }
+}
+
+TEST_F(SplashShow, AnUnreadablePictureIsReportedAndTheShowGoesOnInBlack) {
+    headless::setDesktop(1024, 768);
+    writeOptionsFile("Effects=0\nMusic=1\n");
+    replaceFile("grf", "splash.grf", "not a picture", false);
+    Pixel centre = 1;
+    probe = [&] {
+        if (isMusicPlaying()) centre = headless::screenPixel(512, 300);
+    };
+    EXPECT_EQ(runShow(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], formatMessage(1, {std::string("grf/splash.grf")}));
+    EXPECT_EQ(centre, Pixel(0));
+    EXPECT_EQ(beeps.size(), 5u);
+    EXPECT_EQ(setupScreens, 1);
+}
+
+TEST_F(SplashShow, TheDesktopsCloseButtonEndsTheProgramDuringTheShow) {
+    headless::setDesktop(1024, 768);
+    writeOptionsFile("Effects=1\nMusic=1\n");
+    plan = {{4000, [] { headless::requestClose(); }}};
+    const uint32_t before = plat::clockMs();
+    EXPECT_EQ(runShow(), 0);
+    EXPECT_LT(plat::clockMs() - before, 4000u + 1000u) << "ended soon after, not at the show's end";
+    EXPECT_EQ(setupScreens, 0) << "no screen is built for a program that is ending";
+    EXPECT_NE(optionsFileText().find("Effects=1"), std::string::npos) << "options written at exit";
+}
 
 }  // namespace
