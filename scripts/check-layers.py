@@ -9,7 +9,7 @@ import re
 import sys
 
 # Headers of the outside libraries the backend wraps: only platform/sdl/ may include them.
-BACKEND_HEADER = re.compile(r'^(SDL[^/]*\.h|SDL2/|ft2build\.h|freetype/|fontconfig/|libav|libsw)')
+BACKEND_HEADER = re.compile(r'^(SDL[^/]*\.h|SDL2/|ft2build\.h|freetype/|fontconfig/|libav|libsw|X11/|fluidsynth)')
 
 # Files still including backend headers while their work moves behind platform/sdl/.
 # Remove each once its move has been merged.

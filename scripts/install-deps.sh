@@ -9,6 +9,7 @@ runtime=(
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-liberation
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libjpeg-dev
+  libx11-dev
   timgm6mb-soundfont
 )
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev python3)

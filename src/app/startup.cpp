@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/screen.h"
+#include "app/splash.h"
 #include "displays/clock.h"
 #include "displays/flight_panel.h"
 #include "displays/lamps.h"
@@ -85,9 +86,17 @@ bool startUp(const StartOptions& options, int& exitCode) {
     desktopHeight = display::desktopSize().height;
     chooseResolution();
 
+    // The opening show slides away a picture of the desktop as it was before the game
+    // appeared, so it is taken now, before the first window; the show itself covers the
+    // whole desktop, and the game screen takes its own size when it is set up.
+    skipSplash = wantsNoSplash(options.commandLine);
+    if (!skipSplash) keepDesktopPicture();
+
     // The screen comes first, so that every message of the start (the sound system's too)
     // is shown to the player in a window, not only on a terminal.
-    if (!display::initDisplay(screenWidth, screenHeight, Windowed == 0)) {
+    const bool screenMade = skipSplash ? display::initDisplay(screenWidth, screenHeight, Windowed == 0)
+                                       : display::initDisplay(desktopWidth, desktopHeight, true);
+    if (!screenMade) {
         showNumberedMessage(2, MB_OK | MB_ICONERROR);
         return failStart("the game's screen could not be made", exitCode);
     }
@@ -110,11 +119,13 @@ bool startUp(const StartOptions& options, int& exitCode) {
     radarTickerStep = tickerStep;
     radarScopeDots = computeScopeDots;
 
-    // "/NOSPLASH" builds the screen at once. The opening show itself is not part of the
-    // game yet, so for now every start builds it at once; `skipSplash` is what the show
-    // will read.
-    skipSplash = wantsNoSplash(options.commandLine);
-    wm::postMessage(mainWindow, UM_SETUP_SCREEN);
+    // "/NOSPLASH" builds the screen at once; otherwise the splash does when it goes.
+    if (skipSplash) {
+        wm::postMessage(mainWindow, UM_SETUP_SCREEN);
+        return true;
+    }
+    splashNotifyWindow = mainWindow;
+    if (!startSplash()) return failStart("the opening show could not start", exitCode);
     return true;
 }
 
@@ -123,6 +134,7 @@ void shutDown() {
     setIdleTask(IDLE_SIMULATION, nullptr);
     if (mainWindow && wm::isWindow(mainWindow)) wm::destroyWindow(mainWindow);
     mainWindow = 0;
+    releaseSplash();
     releaseScreen();
     releaseMainWindow();
     shutDownMusic();

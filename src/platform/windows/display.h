@@ -32,6 +32,11 @@ Size desktopSize();
 // The desktop's colour depth in bits per pixel.
 int displayDepth();
 
+// Takes a picture of the whole desktop as it looks now, desktopSize() large: under SDL on X11
+// from the X server's root window. False where none can be had (Wayland, other drivers, the
+// headless backend). Start-up calls it for the splash before the game shows any window.
+bool captureDesktop(Surface& out);
+
 // Makes the game's screen: a screen picture of width x height (wm::screen()) and, under SDL, the
 // window that shows it, full screen (a borderless desktop-sized window, picture scaled with its
 // aspect kept) or windowed (a window of the game's size, scaled up on a dense screen). The real
