@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/screen.h"
+#include "control/control_panel.h"
 #include "displays/clock.h"
 #include "displays/lamps.h"
 #include "displays/ticker.h"
@@ -97,6 +98,7 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The screen's child displays, in the order the set-up makes them.
     registerTicker();
     registerClockAndScope();
+    registerControlPanel();
     registerLamps();
     registerRadarDisplay();
     // The radar's frame keeps the radio line moving and refreshes the scope's dots.
