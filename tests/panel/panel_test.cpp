@@ -314,8 +314,8 @@ TEST_F(PanelTest, ThePanelRepaintsOnceAtGameTimes1And16And31) {
     for (int t = 0; t <= 47; ++t) {
         gameTime = t;
         const bool due = controlPanelDue() == 0;
-        const int work = controlPanelTask();
-        EXPECT_EQ(due, work == 1) << t;
+        const bool work = idlePass() == -1;  // the panel's task is the only one in place here
+        EXPECT_EQ(due, work) << t;
         if (work) {
             repaints.push_back(t);
             EXPECT_FALSE(wm::invalidRegion(panel).empty());
