@@ -79,7 +79,7 @@ struct PanelProgramTest : ProgramFixture {
             ASSERT_TRUE(loadAirport(airspace, dataPath(apt)));
             std::strcpy(airspace.controllerName, "Mary");
             resetClock();
-            newShift(airspace, SKILL_HARD);
+            newShift(airspace, SKILL_EASY);  // few planes: no collision before one is chosen
             running = 1;
             ASSERT_TRUE(shiftHooks().rebuildRadar);
             shiftHooks().rebuildRadar();
@@ -95,7 +95,7 @@ struct PanelProgramTest : ProgramFixture {
                     skipAhead();
                     return;
                 }
-                seen.planeFound = true;
+                seen.planeFound = running == 1;
                 routeBefore = plane->legs[plane->leg];
                 selectIntoPanel(plane);
             });
