@@ -11,6 +11,7 @@
 #include "app/paths.h"
 #include "app/screen.h"
 #include "app/splash.h"
+#include "control/control_panel.h"
 #include "displays/clock.h"
 #include "displays/flight_panel.h"
 #include "displays/lamps.h"
@@ -111,6 +112,7 @@ bool startUp(const StartOptions& options, int& exitCode) {
     registerTicker();
     registerClockAndScope();
     registerFlightPanel();
+    registerControlPanel();
     registerLamps();
     registerRadarDisplay();
     registerPressRelease();

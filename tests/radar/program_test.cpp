@@ -17,6 +17,17 @@
 namespace {
 
 struct RadarProgramTest : ProgramFixture {
+    // One known shift: a seed drawn from the real clock sometimes brings a collision
+    // before the pictures are taken.
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        plat::pinBootClock(SHIFT_SEED);
+    }
+    void TearDown() override {
+        plat::unpinBootClock();
+        ProgramFixture::TearDown();
+    }
+    static constexpr uint32_t SHIFT_SEED = 4242;
     // Writes the screen as `name` into QV_LOOK_DIR when that is set.
     static void look(const std::string& name) {
         if (const char* dir = std::getenv("QV_LOOK_DIR")) headless::saveScreenPng(std::string(dir) + "/" + name);
