@@ -12,8 +12,10 @@ runtime=(
   libx11-dev
   timgm6mb-soundfont
 )
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev python3)
-generators=(espeak-ng sox ffmpeg python3 python3-pil python3-numpy)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev python3
+  python3-numpy pocketsphinx pocketsphinx-en-us)
+generators=(espeak-ng flite festival festvox-kallpc16k festvox-kdlpc16k festvox-us-slt-hts festlex-cmu
+  sox ffmpeg python3 python3-pil python3-numpy)
 
 want=("${runtime[@]}")
 case "${1:-}" in

@@ -34,7 +34,7 @@ TEST(EffectSounds, AreAudibleUnclippedAndOfPlausibleLength) {
         auto m = measure(bytes);
         EXPECT_GE(m.seconds, c.minSeconds);
         EXPECT_LE(m.seconds, c.maxSeconds);
-        EXPECT_GE(m.peak, 40) << "too quiet to hear";
+        EXPECT_GE(m.peak, 30) << "too quiet to hear";  // -12.6 dBFS: under the pilots, over the music
         EXPECT_GE(m.rms, 4.0) << "mostly silence";
         EXPECT_LE(m.railed, bytes.size() / 200) << "clipped";
         EXPECT_NEAR(m.mean, 0.0, 3.0) << "not centred on 128: a signed or offset file";

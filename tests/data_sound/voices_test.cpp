@@ -2,6 +2,7 @@
 // game's clip table, trimmed, audible, and spoken by different pilots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -53,23 +54,32 @@ TEST(PilotVoices, EveryFolderHoldsExactlyTheClipTable) {
 }
 
 // Clips are joined end to end into one sentence: each must be speech, not
-// silence or noise, with at most a breath of quiet at either end.
+// silence or noise, with at most a breath of quiet at either end, and the trim
+// must leave the first sound of every word whole: a clip starts from silence,
+// and a voice's clips have some 30 ms of lead-in before their first sound.
 TEST(PilotVoices, ClipsAreTrimmedAudibleAndUnclipped) {
     for (int v = 0; v < countedVoices(); ++v) {
+        std::vector<double> leads;
         for (const char* clip : clipTable) {
             auto path = voiceFolder(v) / clip;
             auto bytes = readAll(path);
-            // Quiet means well below the clip's own loudest point (-30 dB).
-            auto m = measure(bytes, measure(bytes).peak / 32);
+            // Quiet means within one step of silence: the radio's compressor has lifted
+            // every sound of the speech above it.
+            auto m = measure(bytes, 1);
             SCOPED_TRACE(path.string());
+            ASSERT_GE(bytes.size(), 2u);
             EXPECT_GE(m.seconds, 0.15);
             EXPECT_LE(m.seconds, 4.0);
             EXPECT_GE(m.peak, 60);
             EXPECT_GE(m.rms, 6.0);
             EXPECT_EQ(m.railed, 0u);
-            EXPECT_LE(m.leadQuiet, 0.06);
-            EXPECT_LE(m.tailQuiet, 0.08);
+            EXPECT_LE(std::abs(int(bytes[0]) - 128), 1) << "starts in the middle of a sound";
+            EXPECT_LE(m.leadQuiet, 0.13);
+            EXPECT_LE(m.tailQuiet, 0.25);
+            leads.push_back(m.leadQuiet);
         }
+        std::sort(leads.begin(), leads.end());
+        EXPECT_GE(leads[leads.size() / 2], 0.025) << voiceFolder(v) << ": onsets cut short";
     }
 }
 

@@ -52,11 +52,12 @@ def collision():
 
 
 def red_alarm():
-    # Urgent hi-lo warble, square-edged: impossible to ignore.
+    # Urgent hi-lo warble: impossible to ignore, yet with its edges rounded, so
+    # that a pilot's read-back is still heard through it.
     half = 0.125
-    square = ((1, 1.0), (3, 1 / 3), (5, 1 / 5))
-    hi = fade(tone(960, half, partials=square), 0.004, 0.004)
-    lo = fade(tone(640, half, partials=square), 0.004, 0.004)
+    rounded = ((1, 1.0), (3, 0.2), (5, 0.05))
+    hi = fade(tone(960, half, partials=rounded), 0.004, 0.004)
+    lo = fade(tone(640, half, partials=rounded), 0.004, 0.004)
     return np.concatenate([np.concatenate([hi, lo]) for _ in range(6)])
 
 
@@ -105,15 +106,18 @@ def fly_past():
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    # Peaks, of full scale. The device adds up what plays at once: the music
+    # peaks near 0.2 and a pilot at 0.5, so an effect on top of both must stay
+    # at 0.3 or below; the static ahead of a read-back stays under the voice.
     sounds = {
-        "control.snd": (control_click(), 0.7),
-        "set.snd": (set_click(), 0.7),
-        "select.snd": (select_click(), 0.7),
-        "collide.snd": (collision(), 0.95),
-        "red.snd": (red_alarm(), 0.8),
-        "yellow.snd": (yellow_alarm(), 0.8),
-        "pnoise.snd": (radio_static(), 0.65),
-        "scroll.snd": (fly_past(), 0.9),
+        "control.snd": (control_click(), 0.3),
+        "set.snd": (set_click(), 0.3),
+        "select.snd": (select_click(), 0.3),
+        "collide.snd": (collision(), 0.3),
+        "red.snd": (red_alarm(), 0.25),
+        "yellow.snd": (yellow_alarm(), 0.3),
+        "pnoise.snd": (radio_static(), 0.3),
+        "scroll.snd": (fly_past(), 0.6),
     }
     for name, (sound, peak) in sounds.items():
         write_snd(os.path.join(out, name), sound, peak)

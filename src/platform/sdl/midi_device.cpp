@@ -2,7 +2,7 @@
 // Implements: rendering a piece with the FluidSynth library on a thread, as fast as it goes,
 // into 16-bit samples at the device's rate and channels; playing them through the mixer's music
 // hook from the start, silence past the end (the window timer tells the end).
-// Leaves out: volume, pausing, seeking; the synthesiser's own end report (worked out from the
+// Leaves out: a volume control (one fixed gain for all music), pausing, seeking; the synthesiser's own end report (worked out from the
 // file instead) and the ring-out of the last notes past the piece's end.
 #include "platform/sdl/midi_device.h"
 
@@ -52,6 +52,7 @@ void renderPiece(Rendered* piece, std::vector<uint8_t> bytes, std::string font, 
     fluid_player_t* player = nullptr;
     if (settings) {
         fluid_settings_setnum(settings, "synth.sample-rate", rate);
+        fluid_settings_setnum(settings, "synth.gain", MUSIC_GAIN);
         // The player follows the samples rendered, not the wall clock: as fast as it goes.
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         fluid_settings_setint(settings, "synth.lock-memory", 0);

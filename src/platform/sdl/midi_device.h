@@ -10,6 +10,10 @@
 
 namespace plat::mididevice {
 
+// The synthesiser's loudness for all music: the pilots must be heard over it, and the loudest
+// piece with an alarm and a read-back on top must not clip. The data tests mix them at it.
+constexpr double MUSIC_GAIN = 0.2;
+
 // A piece's samples, filled in the background from the start on.
 struct Rendered;
 
