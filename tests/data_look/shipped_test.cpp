@@ -2,6 +2,7 @@
 // against the format the game reads it in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,61 @@ TEST(ShippedAirports, MatchTheirDescriptions) {
         }
     }
     EXPECT_GE(described, 8);
+}
+
+namespace {
+
+// True when some wind, tried a degree at a time, blows against every heading: each
+// runway in use then lands and departs into wind, none of them against another.
+bool someWindAgainstAll(const std::vector<int>& headings) {
+    for (int wind = 0; wind < 360; ++wind) {
+        bool all = true;
+        for (int h : headings) all = all && std::cos((h - wind) * 3.14159265358979 / 180) > 1e-9;
+        if (all) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The loader turns each runway on its own: a chance of 0 never, 100 always, anything else
+// either way. Every one of those draws must leave a configuration a tower would use.
+TEST(ShippedAirports, NoWindTurnsRunwaysAgainstEachOther) {
+    for (const auto& path : airportFiles()) {
+        SCOPED_TRACE(path);
+        auto bytes = readAll(path);
+        AptHeader h;
+        ASSERT_GE(bytes.size(), sizeof h);
+        std::memcpy(&h, bytes.data(), sizeof h);
+        std::vector<std::vector<int>> choices;  // the headings each runway can have
+        for (int i = 0; i < h.objectCount; ++i) {
+            MapObject o;
+            std::memcpy(&o, bytes.data() + h.objectsOffset + i * sizeof o, sizeof o);
+            if (!o.isRunway) continue;
+            const int reversed = (o.heading + 180) % 360;
+            if (o.flipChance == 0) choices.push_back({o.heading});
+            else if (o.flipChance >= 100) choices.push_back({reversed});
+            else choices.push_back({o.heading, reversed});
+        }
+        ASSERT_FALSE(choices.empty());
+        ASSERT_LE(choices.size(), 12u);
+        int draws = 0;
+        for (uint32_t pick = 0; pick < (1u << choices.size()); ++pick) {
+            std::vector<int> headings;
+            bool possible = true;
+            for (size_t k = 0; k < choices.size(); ++k) {
+                const size_t side = pick >> k & 1;
+                possible = possible && side < choices[k].size();
+                if (possible) headings.push_back(choices[k][side]);
+            }
+            if (!possible) continue;
+            ++draws;
+            std::string shown;
+            for (int hd : headings) shown += std::to_string(hd) + " ";
+            EXPECT_TRUE(someWindAgainstAll(headings)) << "runways in use point against each other: " << shown;
+        }
+        EXPECT_GE(draws, 1);
+    }
 }
 
 TEST(ShippedAirports, CatalogueListsEveryAirportAtEachWidth) {
