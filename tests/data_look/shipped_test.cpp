@@ -290,6 +290,44 @@ TEST(ShippedPictures, BackdropArtworkAtItsPlaces) {
     }
 }
 
+// The bearing labels stand on both sides of the scope, also at 800 x 600 where the scope
+// nearly touches the frame's east edge.
+TEST(ShippedPictures, RadarFramesLabelEastAsWellAsWest) {
+    for (const char* file : {"/data/grf/r8frame.grf", "/data/grf/r10frame.grf"}) {
+        SCOPED_TRACE(file);
+        plat::RgbImage img;
+        ASSERT_EQ(plat::decodeImageFile(ROOT + file, plat::IMAGE_PNG, img), plat::IMAGE_OK);
+        auto lettering = [&](int l, int r) {  // the labels are the frame's only near-white pixels
+            int n = 0;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = l; x < r; ++x) {
+                    const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 3];
+                    n += std::min({p[0], p[1], p[2]}) >= 185;
+                }
+            return n;
+        };
+        const int west = lettering(0, img.width / 3), east = lettering(img.width - img.width / 3, img.width);
+        EXPECT_GE(west, 30);
+        EXPECT_GE(east, west * 4 / 5) << "west " << west;
+    }
+}
+
+// Below the ten rows (which end near y 300) and above the buttons the picture is drawn,
+// not bare paper.
+TEST(ShippedPictures, HighScorePictureFillsItsLowerHalf) {
+    plat::RgbImage img;
+    ASSERT_EQ(plat::decodeImageFile(ROOT + "/data/grf/hiscore.grf", plat::IMAGE_JPEG, img), plat::IMAGE_OK);
+    ASSERT_EQ(img.height, 600);
+    const uint8_t* paper = &img.pixels[(size_t(150) * img.width + 600) * 3];  // right of the rows' text
+    int drawn = 0, all = 0;
+    for (int y = 310; y < 570; ++y)
+        for (int x = 0; x < img.width; ++x, ++all) {
+            const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 3];
+            drawn += std::abs(p[0] - paper[0]) + std::abs(p[1] - paper[1]) + std::abs(p[2] - paper[2]) > 90;
+        }
+    EXPECT_GT(drawn, all / 2);
+}
+
 TEST(ShippedPictures, HighScoreFileIsTenEmptyRecords) {
     auto bytes = readAll(ROOT + "/data/hiscore.dat");
     ASSERT_EQ(bytes.size(), 1040u);
