@@ -2,6 +2,7 @@
 // against the format the game reads it in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,61 @@ TEST(ShippedAirports, MatchTheirDescriptions) {
     EXPECT_GE(described, 8);
 }
 
+namespace {
+
+// True when some wind, tried a degree at a time, blows against every heading: each
+// runway in use then lands and departs into wind, none of them against another.
+bool someWindAgainstAll(const std::vector<int>& headings) {
+    for (int wind = 0; wind < 360; ++wind) {
+        bool all = true;
+        for (int h : headings) all = all && std::cos((h - wind) * 3.14159265358979 / 180) > 1e-9;
+        if (all) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The loader turns each runway on its own: a chance of 0 never, 100 always, anything else
+// either way. Every one of those draws must leave a configuration a tower would use.
+TEST(ShippedAirports, NoWindTurnsRunwaysAgainstEachOther) {
+    for (const auto& path : airportFiles()) {
+        SCOPED_TRACE(path);
+        auto bytes = readAll(path);
+        AptHeader h;
+        ASSERT_GE(bytes.size(), sizeof h);
+        std::memcpy(&h, bytes.data(), sizeof h);
+        std::vector<std::vector<int>> choices;  // the headings each runway can have
+        for (int i = 0; i < h.objectCount; ++i) {
+            MapObject o;
+            std::memcpy(&o, bytes.data() + h.objectsOffset + i * sizeof o, sizeof o);
+            if (!o.isRunway) continue;
+            const int reversed = (o.heading + 180) % 360;
+            if (o.flipChance == 0) choices.push_back({o.heading});
+            else if (o.flipChance >= 100) choices.push_back({reversed});
+            else choices.push_back({o.heading, reversed});
+        }
+        ASSERT_FALSE(choices.empty());
+        ASSERT_LE(choices.size(), 12u);
+        int draws = 0;
+        for (uint32_t pick = 0; pick < (1u << choices.size()); ++pick) {
+            std::vector<int> headings;
+            bool possible = true;
+            for (size_t k = 0; k < choices.size(); ++k) {
+                const size_t side = pick >> k & 1;
+                possible = possible && side < choices[k].size();
+                if (possible) headings.push_back(choices[k][side]);
+            }
+            if (!possible) continue;
+            ++draws;
+            std::string shown;
+            for (int hd : headings) shown += std::to_string(hd) + " ";
+            EXPECT_TRUE(someWindAgainstAll(headings)) << "runways in use point against each other: " << shown;
+        }
+        EXPECT_GE(draws, 1);
+    }
+}
+
 TEST(ShippedAirports, CatalogueListsEveryAirportAtEachWidth) {
     programFolder = ROOT + "/data/";
     for (int width : {800, 1024}) {
@@ -232,6 +288,44 @@ TEST(ShippedPictures, BackdropArtworkAtItsPlaces) {
         for (int i = 0; i < rows; ++i)
             EXPECT_EQ(countColour(img, w - 190, 81 + 37 * i, w - 170, 93 + 37 * i, WELL), 240) << "selector " << i;
     }
+}
+
+// The bearing labels stand on both sides of the scope, also at 800 x 600 where the scope
+// nearly touches the frame's east edge.
+TEST(ShippedPictures, RadarFramesLabelEastAsWellAsWest) {
+    for (const char* file : {"/data/grf/r8frame.grf", "/data/grf/r10frame.grf"}) {
+        SCOPED_TRACE(file);
+        plat::RgbImage img;
+        ASSERT_EQ(plat::decodeImageFile(ROOT + file, plat::IMAGE_PNG, img), plat::IMAGE_OK);
+        auto lettering = [&](int l, int r) {  // the labels are the frame's only near-white pixels
+            int n = 0;
+            for (int y = 0; y < img.height; ++y)
+                for (int x = l; x < r; ++x) {
+                    const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 3];
+                    n += std::min({p[0], p[1], p[2]}) >= 185;
+                }
+            return n;
+        };
+        const int west = lettering(0, img.width / 3), east = lettering(img.width - img.width / 3, img.width);
+        EXPECT_GE(west, 30);
+        EXPECT_GE(east, west * 4 / 5) << "west " << west;
+    }
+}
+
+// Below the ten rows (which end near y 300) and above the buttons the picture is drawn,
+// not bare paper.
+TEST(ShippedPictures, HighScorePictureFillsItsLowerHalf) {
+    plat::RgbImage img;
+    ASSERT_EQ(plat::decodeImageFile(ROOT + "/data/grf/hiscore.grf", plat::IMAGE_JPEG, img), plat::IMAGE_OK);
+    ASSERT_EQ(img.height, 600);
+    const uint8_t* paper = &img.pixels[(size_t(150) * img.width + 600) * 3];  // right of the rows' text
+    int drawn = 0, all = 0;
+    for (int y = 310; y < 570; ++y)
+        for (int x = 0; x < img.width; ++x, ++all) {
+            const uint8_t* p = &img.pixels[(size_t(y) * img.width + x) * 3];
+            drawn += std::abs(p[0] - paper[0]) + std::abs(p[1] - paper[1]) + std::abs(p[2] - paper[2]) > 90;
+        }
+    EXPECT_GT(drawn, all / 2);
 }
 
 TEST(ShippedPictures, HighScoreFileIsTenEmptyRecords) {

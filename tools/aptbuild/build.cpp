@@ -227,6 +227,7 @@ Picture drawMap(const AirportDesc& desc, int size) {
             cv.commit(st.colour);
             break;
         case MapStep::Area:
+        case MapStep::Water:
             cv.area(st.points);
             cv.commit(st.colour);
             break;

@@ -196,11 +196,11 @@ MapStep readMapStep(Reader& r) {
         s.kind = MapStep::Contours;
         s.colour = r.colour("the colour");
         s.size = r.real("the number of levels", 1, 40);
-    } else if (kind == "area") {
-        s.kind = MapStep::Area;
+    } else if (kind == "area" || kind == "water") {
+        s.kind = kind == "area" ? MapStep::Area : MapStep::Water;
         s.colour = r.colour("the colour");
         s.points = r.points();
-        if (s.points.size() < 3) r.fail("an area needs at least 3 points");
+        if (s.points.size() < 3) r.fail(kind == "area" ? "an area needs at least 3 points" : "water needs at least 3 points");
     } else if (kind == "line") {
         s.kind = MapStep::Line;
         s.colour = r.colour("the colour");
@@ -276,10 +276,15 @@ bool parseDescription(const std::string& text, AirportDesc& out, std::string& er
                 if (out.objects.size() > 200) r.fail("an airport holds at most 200 objects");
             } else if (key == "map") {
                 out.map.push_back(readMapStep(r));
+            } else if (key == "field") {
+                if (out.fieldLine) r.fail("the field is already given on line " + std::to_string(out.fieldLine));
+                out.field = r.points();
+                out.fieldLine = first;
+                if (out.field.size() < 3) r.fail("the field needs at least 3 points");
             } else {
                 r.fail("unknown keyword '" + key + "'");
             }
-            if (key != "vor" && key != "runway" && key != "map" && !r.done())
+            if (key != "vor" && key != "runway" && key != "map" && key != "field" && !r.done())
                 r.fail("unexpected '" + r.peek() + "' at the end of the line");
         }
     } catch (const Fail& f) {
@@ -366,7 +371,91 @@ int edgeDistance(int x, int y) {
 
 std::string at(const ObjectDesc& o) { return std::to_string(o.line) + ": "; }
 
+// Even-odd rule, as the map areas are filled.
+bool insidePolygon(const std::vector<Point>& pts, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Point &a = pts[i], &b = pts[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y)) in = !in;
+    }
+    return in;
+}
+
+// The map step that decides what lies at (x, y): the last area or water drawn over it.
+const MapStep* groundAt(const AirportDesc& desc, double x, double y) {
+    const MapStep* top = nullptr;
+    for (const MapStep& st : desc.map)
+        if ((st.kind == MapStep::Area || st.kind == MapStep::Water) && insidePolygon(st.points, x, y)) top = &st;
+    return top;
+}
+
+// The runways' field and ground: inside the field and not in water.
+bool checkGround(const AirportDesc& desc, std::string& error) {
+    for (const auto& o : desc.objects) {
+        if (!o.runway) continue;
+        if (desc.field.empty()) {
+            error = at(o) + "runway " + o.name + " has no field to lie in (a 'field X,Y X,Y X,Y ...' line)";
+            return false;
+        }
+        const double x = o.cellX + 0.5, y = o.cellY + 0.5;
+        if (!insidePolygon(desc.field, x, y)) {
+            error = at(o) + "runway " + o.name + " lies outside the field of line " + std::to_string(desc.fieldLine);
+            return false;
+        }
+        const MapStep* ground = groundAt(desc, x, y);
+        if (ground && ground->kind == MapStep::Water) {
+            error = at(o) + "runway " + o.name + " lies in the water of line " + std::to_string(ground->line);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every wind the game can draw: a runway with a chance of 0 keeps its heading, one of 100
+// is always reversed, any other may go either way, each on its own.
+bool checkWinds(const AirportDesc& desc, std::string& error) {
+    std::vector<const ObjectDesc*> runways, turning;
+    for (const auto& o : desc.objects)
+        if (o.runway) {
+            runways.push_back(&o);
+            if (o.flipChance > 0 && o.flipChance < 100) turning.push_back(&o);
+        }
+    if (turning.size() > 16) {
+        error = at(*turning[16]) + "at most 16 runways of an airport may turn with the wind";
+        return false;
+    }
+    for (uint32_t draw = 0; draw < (1u << turning.size()); ++draw) {
+        std::vector<int> headings;
+        std::string listed;
+        for (const ObjectDesc* o : runways) {
+            bool reversed = o->flipChance == 100;
+            for (size_t k = 0; k < turning.size(); ++k)
+                if (turning[k] == o) reversed = draw >> k & 1;
+            headings.push_back(reversed ? (o->heading + 180) % 360 : o->heading);
+            listed += (listed.empty() ? "" : ", ") + o->name + " " + std::to_string(headings.back());
+        }
+        if (!oneWindForAll(headings)) {
+            error = "the wind can leave runways pointing against each other, no wind blows against all of " + listed;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool oneWindForAll(const std::vector<int>& headings) {
+    // Winds in steps of 22.5 degrees (counted in halves of 45) cover every case.
+    for (int w = 0; w < 16; ++w) {
+        bool all = true;
+        for (int h : headings) {
+            int diff = std::abs(h / 45 * 2 - w) % 16;
+            all = all && std::min(diff, 16 - diff) < 4;
+        }
+        if (all) return true;
+    }
+    return false;
+}
 
 bool checkPlayable(const AirportDesc& desc, std::string& error) {
     int edgeVors = 0, majors = 0;
@@ -414,7 +503,7 @@ bool checkPlayable(const AirportDesc& desc, std::string& error) {
         error = "an airport needs at least one major runway";
         return false;
     }
-    return true;
+    return checkGround(desc, error) && checkWinds(desc, error);
 }
 
 }  // namespace aptbuild

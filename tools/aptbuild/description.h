@@ -31,7 +31,8 @@ struct ObjectDesc {
 
 // One drawing step of the radar picture, in the order written.
 struct MapStep {
-    enum Kind { Fill, Hills, Contours, Area, Line, Spot, Glow, Grain } kind = Fill;
+    // Water is drawn as an area; the builder also keeps runways out of it.
+    enum Kind { Fill, Hills, Contours, Area, Water, Line, Spot, Glow, Grain } kind = Fill;
     int line = 0;
     Rgb colour, colour2;
     double size = 0;  // line width, spot radius, hill scale or grain amount (cells or levels)
@@ -44,6 +45,9 @@ struct AirportDesc {
     Rgb routeColour{60, 140, 255}, selectedColour{255, 255, 64}, planeColour{64, 255, 128};
     std::vector<ObjectDesc> objects;
     std::vector<MapStep> map;
+    // The airport's own grounds, in cells: every runway lies inside it.
+    std::vector<Point> field;
+    int fieldLine = 0;
 };
 
 // Reads a description. On failure returns false with `error` set to
@@ -52,8 +56,13 @@ struct AirportDesc {
 bool parseDescription(const std::string& text, AirportDesc& out, std::string& error);
 
 // Checks that the airport can be played: every object on the radar at both sizes and
-// outside the cut corners, enough VORs near the edge, a major runway, labels apart.
-// Messages name the line of the object concerned.
+// outside the cut corners, enough VORs near the edge, a major runway, labels apart,
+// runways on dry land inside the field, and no wind the game can draw that leaves the
+// runways pointing against each other. Messages name the line of the object concerned.
 bool checkPlayable(const AirportDesc& desc, std::string& error);
+
+// True when one wind can blow against every heading (0, 45, ... 315) at once: all of them
+// lie within less than 90 degrees of one direction. Used by checkPlayable for each wind.
+bool oneWindForAll(const std::vector<int>& headings);
 
 }  // namespace aptbuild

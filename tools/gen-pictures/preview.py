@@ -162,14 +162,15 @@ def main(outdir):
             path = os.path.join(ROOT, "data", "apt", f"{stem}{suffix}.apt")
             if os.path.exists(path):
                 render_airport(path)[1].save(os.path.join(outdir, f"{stem}{suffix}.png"))
-    tiles = [render_airport(p)[1].resize((343, 343), Image.LANCZOS)
-             for p in sorted(glob.glob(os.path.join(ROOT, "data", "apt", "*10.apt")))]
-    cols = 4
-    rows = (len(tiles) + cols - 1) // cols
-    board = Image.new("RGB", (cols * 343, rows * 343), (0, 0, 0))
-    for i, t in enumerate(tiles):
-        board.paste(t, ((i % cols) * 343, (i // cols) * 343))
-    board.save(os.path.join(outdir, "airports.png"))
+    # Every airport at each width: 1024 at half size, 800 at its own 539 pixels in a smaller grid.
+    for pattern, tile, cols, name in (("*10.apt", 343, 4, "airports.png"), ("*8.apt", 539, 3, "airports-800.png")):
+        tiles = [render_airport(p)[1].resize((tile, tile), Image.LANCZOS)
+                 for p in sorted(glob.glob(os.path.join(ROOT, "data", "apt", pattern)))]
+        rows = (len(tiles) + cols - 1) // cols
+        board = Image.new("RGB", (cols * tile, rows * tile), (0, 0, 0))
+        for i, t in enumerate(tiles):
+            board.paste(t, ((i % cols) * tile, (i // cols) * tile))
+        board.save(os.path.join(outdir, name))
     bmp = os.path.join(ROOT, "src", "resources", "bitmaps")
     sheet([os.path.join(bmp, f"CLOUD{i}.bmp") for i in range(16)], key=(255, 255, 0),
           bg=(6, 30, 14)).save(os.path.join(outdir, "clouds.png"))

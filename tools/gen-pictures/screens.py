@@ -6,7 +6,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 from common import (AMBER, ORANGE, PHOSPHOR, bevel, brushed_metal, font, out_path,
-                    screw, text_centre, tiny_text, value_noise)
+                    rng, screw, text_centre, tiny_text, value_noise)
 
 LABEL = (150, 170, 160)
 
@@ -181,6 +181,26 @@ def radar_idle(w, h):
     return img
 
 
+def bearing_label_place(a, size, cx, cy, rx, ry, half_w=11, half_h=7):
+    """Where the label of bearing a goes: beyond its mark when there is room; where the
+    scope comes close to the frame's edge (the east side at 800 x 600), slid along the edge
+    away from the middle until it clears the marks. None when there is no room at all."""
+    t = math.radians(a)
+    x = min(max(cx + (rx + 36) * math.sin(t), 16), size - 16)
+    y = min(max(cy - (ry + 36) * math.cos(t), 10), size - 10)
+    away = -1 if y < cy else 1
+
+    def clear(px, py):
+        corners = [(px + sx * half_w, py + sy * half_h) for sx in (-1, 1) for sy in (-1, 1)]
+        return all(((qx - cx) / (rx + 27)) ** 2 + ((qy - cy) / (ry + 27)) ** 2 >= 1 for qx, qy in corners)
+
+    for shift in range(0, 40):
+        py = y + away * shift
+        if 10 <= py <= size - 10 and clear(x, py):
+            return x, py
+    return None
+
+
 def radar_frame(size, scope):
     """The metal around the scope: bezel rings, degree marks and corner screws."""
     img = brushed_metal(size, size, 100 + size, base=(40, 45, 52), strength=8)
@@ -201,9 +221,8 @@ def radar_frame(size, scope):
         d.line([p0, p1], fill=(170, 180, 170) if long else (110, 120, 115))
     f = font(10, bold=True)
     for a in range(0, 360, 30):
-        t_ = math.radians(a)
-        pos = (cx + (rx + 36) * math.sin(t_), cy - (ry + 36) * math.cos(t_))
-        if 16 <= pos[0] <= size - 16 and 10 <= pos[1] <= size - 10:
+        pos = bearing_label_place(a, size, cx, cy, rx, ry)
+        if pos:
             text_centre(d, pos, f"{a:03d}", f, (190, 200, 190))
     for x, y in ((12, 12), (size - 13, 12), (12, size - 13), (size - 13, size - 13)):
         screw(d, x, y, 5)
@@ -306,10 +325,84 @@ def hiscore():
     hdr = font(10, bold=True)
     for x, text in ((5, "CONTROLLER"), (120, "SCORE"), (165, "AIRPORT")):
         d.text((x, 32), text, font=hdr, fill=(255, 220, 120))
-    # A quiet radar motif in the empty lower part; buttons sit at y 575.
-    range_rings(d, w // 2, 440, 110, (214, 208, 186), (218, 212, 192))
+    # The ten rows end near y 300; below them, down to the buttons at y 575, a field at dusk.
+    airfield_at_dusk(img, (8, 312, w - 8, 566))
     d.text((10, 578), "Land them, route them, keep them apart.", font=font(11), fill=(130, 120, 100))
     return img
+
+
+def airfield_at_dusk(img, box):
+    """A runway running to the horizon under a dusk sky, its edge lights on, the tower
+    beside it and an airliner climbing out: the picture under the high-score table."""
+    l, t, r, b = box
+    w, h = r - l, b - t
+    sky = np.zeros((h, w, 3))
+    fade = np.linspace(0, 1, h)[:, None]
+    horizon = int(h * 0.58)
+    for k, (top, low) in enumerate(((18, 190), (26, 110), (70, 80))):  # navy above, amber at the horizon
+        sky[:, :, k] = top + (low - top) * np.clip(fade / (horizon / h), 0, 1) ** 1.6
+    ground = np.linspace(0, 1, h - horizon)[:, None]
+    for k, (near, far) in enumerate(((14, 40), (18, 36), (16, 30))):
+        sky[horizon:, :, k] = far + (near - far) * ground
+    sky += value_noise(w, h, 24, 97, 3)[:, :, None] * 6
+    panel = Image.fromarray(sky.clip(0, 255).astype(np.uint8), "RGB")
+    d = ImageDraw.Draw(panel)
+    # Stars in the upper sky.
+    rnd = rng(131)
+    for _ in range(70):
+        x, y = int(rnd.integers(0, w)), int(rnd.integers(0, horizon // 2))
+        v = int(rnd.integers(120, 230))
+        d.point((x, y), fill=(v, v, min(255, v + 20)))
+    # Distant city lights along the horizon.
+    for _ in range(160):
+        x, y = int(rnd.integers(0, w)), horizon - int(rnd.integers(0, 4))
+        d.point((x, y), fill=(255, int(rnd.integers(170, 230)), 120))
+    # The runway in perspective: from a wide threshold at the bottom to a point near the horizon.
+    vx, vy = w * 0.42, horizon + 2
+    near_l, near_r = w * 0.16, w * 0.70
+    d.polygon([(near_l, h), (near_r, h), (vx + 14, vy), (vx - 14, vy)], fill=(34, 36, 40))
+    d.line([((near_l + near_r) / 2, h), (vx, vy)], fill=(200, 200, 190), width=1)
+    for i in range(1, 15):  # edge lights, closer together towards the horizon
+        f = (i / 15) ** 1.8
+        for side_x, far_x in ((near_l, vx - 14), (near_r, vx + 14)):
+            x = side_x + (far_x - side_x) * (1 - f)
+            y = vy + (h - vy) * f
+            rad = 0.6 + 2.4 * f
+            d.ellipse([x - rad, y - rad, x + rad, y + rad], fill=(255, 236, 170))
+    for i in range(5):  # the green threshold bar
+        x = near_l + (near_r - near_l) * (i + 0.5) / 5
+        d.ellipse([x - 3, h - 7, x + 3, h - 1], fill=(90, 255, 140))
+    # The tower on the right: a shaft, the lit cab and its roof.
+    tx = int(w * 0.83)
+    d.polygon([(tx - 9, horizon + 40), (tx + 9, horizon + 40), (tx + 6, horizon - 70), (tx - 6, horizon - 70)],
+              fill=(12, 14, 20))
+    d.polygon([(tx - 22, horizon - 96), (tx + 22, horizon - 96), (tx + 16, horizon - 70), (tx - 16, horizon - 70)],
+              fill=(230, 190, 110))
+    for k in range(-2, 3):
+        d.line([(tx + k * 8, horizon - 95), (tx + k * 6, horizon - 71)], fill=(40, 36, 30))
+    d.rectangle([tx - 25, horizon - 102, tx + 25, horizon - 96], fill=(12, 14, 20))
+    d.line([(tx, horizon - 102), (tx, horizon - 118)], fill=(12, 14, 20), width=2)
+    d.ellipse([tx - 2, horizon - 121, tx + 2, horizon - 117], fill=(255, 60, 50))
+    # An airliner climbing out over the field: a side view, nose up.
+    ax, ay, climb = w * 0.26, h * 0.30, math.radians(14)
+    parts = [
+        [(64, 0), (58, 4), (42, 6), (-50, 6), (-64, 10), (-70, 10), (-66, 0), (-50, -5), (42, -5), (58, -4)],
+        [(-46, 6), (-58, 6), (-74, 32), (-64, 32)],      # fin
+        [(-56, 1), (-64, 1), (-80, -5), (-72, -5)],      # tailplane
+        [(12, -2), (-4, -2), (-30, -26), (-20, -26)],    # wing
+        [(8, -9), (24, -9), (24, -16), (8, -16)],        # engine
+    ]
+    for part in parts:
+        pts = [(ax + x * math.cos(climb) - y * math.sin(climb), ay - (x * math.sin(climb) + y * math.cos(climb)))
+               for x, y in part]
+        d.polygon(pts, fill=(10, 12, 18))
+    for x, y, c in ((-25, -26, (255, 40, 40)), (-72, 32, (255, 255, 255))):
+        px, py = ax + x * math.cos(climb) - y * math.sin(climb), ay - (x * math.sin(climb) + y * math.cos(climb))
+        d.ellipse([px - 2, py - 2, px + 2, py + 2], fill=c)
+    img.paste(panel, (l, t))
+    frame = ImageDraw.Draw(img)
+    frame.rectangle([l - 1, t - 1, r, b], outline=(0, 0, 96))
+    frame.rectangle([l - 3, t - 3, r + 2, b + 2], outline=(0, 0, 96))
 
 
 def main():
