@@ -181,7 +181,9 @@ TEST_F(HighScoreFileTest, AKillAtAnyMomentOfAWriteLeavesTheOldOrTheNewTable) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delay(0, 3000);
     int sawA = 0, sawB = 0;
-    for (int round = 0; round < 150; ++round) {
+    // At least 150 kills, and more while one of the tables has not been seen yet (a busy
+    // machine may not let the child write before the first kills land).
+    for (int round = 0; round < 150 || ((sawA == 0 || sawB == 0) && round < 3000); ++round) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
