@@ -11,11 +11,8 @@
 
 namespace {
 
-#ifdef QV_SANITIZE
-constexpr int DEFAULT_EVENTS = 4000;  // the checked build is many times slower
-#else
+// About 1 s in the plain build, 20 s in the sanitiser build.
 constexpr int DEFAULT_EVENTS = 10000;
-#endif
 constexpr unsigned SOAK_SEED = 20240611;
 
 int soakEvents() {
@@ -37,6 +34,16 @@ struct Soak : E2eFixture {
     std::mt19937 rng{SOAK_SEED};
     bool exitAllowed = false;
     int commandsSeen = 0, exitsKept = 0, secondsPlayed = 0, maxTime = 0;
+
+    // The shift's own random numbers fixed too, so every run is the same run.
+    void SetUp() override {
+        E2eFixture::SetUp();
+        plat::pinBootClock(SOAK_SEED);
+    }
+    void TearDown() override {
+        plat::unpinBootClock();
+        E2eFixture::TearDown();
+    }
 
     int pick(int n) { return int(rng() % unsigned(n)); }
 
@@ -129,8 +136,9 @@ TEST_F(Soak, AShiftUnderRandomClicksAndKeysEndsCleanlyWithItsFilesWhole) {
     EXPECT_FALSE(ranOut) << "the program did not end on Exit";
     EXPECT_EQ(code, 0);
     EXPECT_GT(commandsSeen, 100);
-    // Most of it fell on a running shift, which went on well into its time.
-    EXPECT_GT(secondsPlayed, events / 4);
+    // Much of it fell on a running shift, which went on well into its time (a longer run
+    // outlives the shift, and plays on only where its clicks start another).
+    EXPECT_GT(secondsPlayed, std::min(events, DEFAULT_EVENTS) / 4);
     EXPECT_GT(maxTime, 600);
 
     // The options file: rewritten at exit and well formed.
