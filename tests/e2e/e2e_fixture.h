@@ -1,0 +1,143 @@
+#pragma once
+// The whole program as a player drives it: the New Game dialogs by keys and clicks, the
+// shift on the virtual clock, and what the screen showed on the way (the radio lines that
+// scrolled, the dialogs that opened) kept for the test to check afterwards.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "dialogs/hiscore_file.h"
+#include "displays/ticker.h"
+#include "media/high_score_video.h"
+#include "platform/windows/clock.h"
+#include "sim/airspace.h"
+#include "sim/gametime.h"
+
+struct E2eFixture : DialogsFixture {
+    std::vector<std::string> tickerLines;    // each line that scrolled, once, in order
+    std::vector<std::string> dialogCaptions;  // each dialog that came on top, once per opening
+    bool videoShown = false, tableShown = false;  // at the end of a shift
+
+    // Keeps what the screen shows now.
+    void noteScreen() {
+        if (tickerScrolling() && tickerCurrent() >= 0) {
+            const std::string line = tickerSlot(tickerCurrent()).text;
+            if (tickerLines.empty() || tickerLines.back() != line) tickerLines.push_back(line);
+        }
+        const std::string caption = drive::topCaption();
+        if (caption != lastCaption) {
+            if (!caption.empty()) dialogCaptions.push_back(caption);
+            lastCaption = caption;
+        }
+    }
+    // A step that notes the screen first.
+    void then(std::function<void()> step) {
+        steps.push_back([this, step] {
+            noteScreen();
+            step();
+        });
+    }
+    // A step that waits until `done`, moving the clock `ms` at a time, for at most `limit` passes.
+    void waitFor(std::function<bool()> done, uint32_t ms, int limit) {
+        for (int i = 0; i < limit; ++i)
+            steps.push_back([this, done, ms] {
+                noteScreen();
+                if (!done()) plat::advanceClock(ms);
+                else headless::mouseMove(1, 1);  // something to do, so the loop stays awake
+            });
+    }
+    // Game seconds as the clock brings them.
+    void playSeconds(int seconds) {
+        for (int i = 0; i < seconds; ++i) then([] { plat::advanceClock(401); });
+    }
+
+    // Alt+F, N, a skill, Choose..., the airport whose list text starts with `airport`, OK;
+    // the Custom skill's own dialog is taken with Enter.
+    void newGame(int skillButton, std::string airport) {
+        using namespace drive;
+        then(fileMenu);
+        then(pickNewGame);
+        then([skillButton] { click(skillButton); });
+        then([] { click(1005); });
+        then([airport] {
+            const wm::WindowId list = item(1007);
+            int row = -1;
+            for (int i = 0; i < ui::listCount(list) && row < 0; ++i)
+                if (ui::listText(list, i).rfind(airport, 0) == 0) row = i;
+            ASSERT_GE(row, 0) << airport << " is not in the list";
+            ui::listSetSelection(list, row);  // scrolled into view
+            doubleClickRow(row);
+        });
+        then([] { click(IDOK); });
+        if (skillButton == 1004) then(enter);
+    }
+
+    // After the shift's end: the final line scrolls past, the video (a key once it may be
+    // closed) and the table (Enter).
+    void finishShift() {
+        waitFor([] { return highScoreVideoWindow() != 0 || drive::topDialog() != 0; }, 13, 20000);
+        for (int i = 0; i < 800; ++i)
+            then([this] {
+                if (highScoreVideoWindow()) {
+                    videoShown = true;
+                    if (!videoSince) videoSince = plat::clockMs();
+                    if (plat::clockMs() - videoSince > 5100) headless::pressKey(wm::VK_SPACE, ' ');
+                    else plat::advanceClock(50);
+                } else if (drive::topDialog() == 0) {
+                    plat::advanceClock(50);
+                } else {
+                    tableShown = true;
+                    headless::mouseMove(2, 2);
+                }
+            });
+        then(drive::enter);
+    }
+
+    bool sawLine(const std::string& part) const {
+        return std::any_of(tickerLines.begin(), tickerLines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    bool sawDialog(const std::string& caption) const {
+        return std::find(dialogCaptions.begin(), dialogCaptions.end(), caption) != dialogCaptions.end();
+    }
+    std::string fileText(const std::string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Starts the program with `commandLine` (the fixture's run always skips the splash).
+    int runWith(const std::string& commandLine) {
+        headless::setWaitHook([this] {
+            if (next < steps.size()) {
+                steps[next++]();
+                return;
+            }
+            if (!ranOut) {
+                ranOut = true;
+                if (ui::popupMenuOpen()) headless::pressKey(wm::VK_ESCAPE, 27);
+            }
+            wm::postQuit(99);
+        });
+        StartOptions options;
+        options.backend = display::Backend::Headless;
+        options.exePath = (folder / "quorvan").string();
+        options.commandLine = commandLine;
+        int code = 0;
+        if (!startUp(options, code)) return code;
+        setMessageSink([this](const std::string& text, unsigned) {
+            shown.push_back(text);
+            return int(IDOK);
+        });
+        code = runMessageLoop();
+        shutDown();
+        wm::backend::resetAll();
+        return code;
+    }
+
+  private:
+    std::string lastCaption;
+    uint32_t videoSince = 0;
+};
