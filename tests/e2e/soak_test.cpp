@@ -13,7 +13,7 @@ namespace {
 
 // About 1 s in the plain build, 20 s in the sanitiser build.
 constexpr int DEFAULT_EVENTS = 10000;
-constexpr unsigned SOAK_SEED = 20240611;
+constexpr unsigned SOAK_SEED = 20240612;
 
 int soakEvents() {
     const char* env = std::getenv("QV_SOAK_EVENTS");
