@@ -131,6 +131,8 @@ void destroyLamps() {
     }
 }
 
+std::function<void(int)> lampObserver;
+
 void setLamp(int state) {
     bool changed = false;
     switch (state) {
@@ -149,7 +151,9 @@ void setLamp(int state) {
             break;
         default: return;
     }
-    if (changed) repaintAll();
+    if (!changed) return;
+    repaintAll();
+    if (lampObserver) lampObserver(state);
 }
 
 bool lampIsOn(int state) {

@@ -2,6 +2,7 @@
 // The three alert lamps, green, yellow and red: at most one is lit, and a lit lamp blinks.
 // Lighting yellow or red also sounds its warning.
 #include <cstdint>
+#include <functional>
 
 #include "platform/windows/window.h"
 
@@ -20,6 +21,9 @@ void destroyLamps();
 // Called by the radar after each frame with the planes' marks, by the rules when a plane
 // is lost, and by New Game with 3.
 void setLamp(int state);
+// When set, told of each state setLamp changes the lamps to. Only the whole-shift tests
+// set it, to compare the lamps with the rules.
+extern std::function<void(int state)> lampObserver;
 // True when lamp `state` (0, 1, 2) is lit; always true for 3, false for anything else.
 // The rules ask it before a pilot speaks, so a lit lamp keeps the radio from repeating.
 bool lampIsOn(int state);

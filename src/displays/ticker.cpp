@@ -118,7 +118,11 @@ void destroyTicker() {
     if (classRegistered && wm::unregisterClass(TICKER_CLASS)) classRegistered = false;
 }
 
-bool postTicker(const std::string& text, int kind) {
+std::function<void(const std::string&, int, bool)> tickerObserver;
+
+namespace {
+
+bool queueLine(const std::string& text, int kind) {
     if (!window) return false;
     for (const TickerSlot& s : slots)
         if (s.queued && s.kind == TICKER_EMERGENCY) return false;
@@ -132,6 +136,14 @@ bool postTicker(const std::string& text, int kind) {
     slot->queued = -1;
     slot->lineWidth = font->measure(slot->text).cx + 2;
     return true;
+}
+
+}  // namespace
+
+bool postTicker(const std::string& text, int kind) {
+    const bool accepted = queueLine(text, kind);
+    if (tickerObserver) tickerObserver(text, kind, accepted);
+    return accepted;
 }
 
 int tickerStep() {

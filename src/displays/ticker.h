@@ -4,6 +4,7 @@
 // lines wait in a queue; an emergency line blocks every other until it has gone. At the
 // end of a shift it tells the main window when the final line has scrolled past.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/drawing/geometry.h"
@@ -41,6 +42,9 @@ void destroyTicker();
 // full, when an emergency line is waiting or scrolling, or when there is no ticker.
 // Called by the rules for every radio message and by the orders' read-backs.
 bool postTicker(const std::string& text, int kind);
+// When set, told of every line offered to postTicker, after the queue took or refused it
+// (`accepted`). Only the whole-shift tests set it, to compare the radio with the rules.
+extern std::function<void(const std::string& text, int kind, bool accepted)> tickerObserver;
 
 // One step of the scroll: moves the current line one pixel left when its interval has
 // passed (13 ms at 800 x 600, 10 ms at 1024 x 768), starts the next queued line, or finds

@@ -116,7 +116,8 @@ TEST_F(SimtraceTest, TakeoffOrderClearsTheDeparture) {
     bool waitedBefore = false, waitingAfter = false;
     for (size_t i = 1; i < cleared.lines.size(); ++i) {
         const int t = stepTime(cleared.lines[i]);
-        const bool waiting = cleared.lines[i].find("\"state\":3") != std::string::npos;
+        // A plane's state, not a lamp call's (which has a state too).
+        const bool waiting = cleared.lines[i].find("\"state\":3,\"leg\"") != std::string::npos;
         if (t > request && t < request + 60) waitedBefore = waitedBefore || waiting;
         if (t >= request + 120) waitingAfter = waitingAfter || waiting;
     }

@@ -6,7 +6,9 @@
 //            [--voices N]
 //
 // Game time advances one second at a time through the game clock (a fake millisecond
-// clock moved 401 ms per second), and the simulation task runs after each second.
+// clock moved 401 ms per second), and the simulation task runs after each second. After
+// each step the lamps show what the radar's next frame would light from the planes'
+// marks, as in the game, where the pilots' voices ask the lamps before they speak.
 //
 // Orders file (--orders): see orders_file.h. After every executed EXEC order a JSON line
 // gives the order's outcome, the plane's whole new route and the calls it made.
@@ -25,6 +27,7 @@
 #include "sim/airspace.h"
 #include "sim/gametime.h"
 #include "sim/movement.h"
+#include "sim/outward.h"
 #include "sim/traffic.h"
 #include "support/filebuffer.h"
 #include "support/globals.h"
@@ -102,6 +105,20 @@ int fileWidth(const std::string& path) {
     AptHeader h;
     std::memcpy(&h, head.data(), sizeof h);
     return h.screenWidth == 1024 ? 1024 : 800;
+}
+
+// The lamp the radar's frame lights from the marks of the planes on the scope: red or
+// yellow of a later plane overrides an earlier one; green only while nothing else shows.
+int radarLamp() {
+    int level = 3;
+    for (int i = 0; i < airspace.planeCount; ++i) {
+        const Plane& p = airspace.planes[size_t(i)];
+        if (!p.inPlay || p.startTime == 0 || p.state != AIRBORNE) continue;
+        if (p.mark == -1) level = 1;
+        else if (p.mark == 2) level = 2;
+        else if (p.mark == 1 && level == 3) level = 0;
+    }
+    return level;
 }
 
 std::string shiftLine() {
@@ -206,6 +223,8 @@ int main(int argc, char** argv) {
         // The task returns 0 only when the step ended the shift; the call says how.
         int result = 1;
         if (busy == 0) result = airspace.collidedA != nullptr ? -1 : 0;
+        // The frame painted at the step's own second, before the next step.
+        if (result > 0 && radarLamp() != traceWorld.lampState) outward::setLamp(radarLamp());
         out = stepLine(t, result) + "\n";
         std::fwrite(out.data(), 1, out.size(), stdout);
         if (result <= 0) break;
