@@ -173,7 +173,7 @@ std::string findDataFolder(const std::string& exeFolder, const std::string& chos
     if (!chosen.empty()) return withSlash(chosen);
     const std::string beside = withSlash(exeFolder);
     if (holdsGameData(beside)) return beside;
-    const std::string installed = beside + "../share/quorvan/";
+    const std::string installed = beside + QV_INSTALLED_DATA;
     if (holdsGameData(installed)) {
         // The shorter name reads better in messages; the folder is the same.
         char* real = ::realpath(installed.c_str(), nullptr);
