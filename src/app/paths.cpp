@@ -195,14 +195,17 @@ bool canWriteFile(const std::string& path) {
 PlayerFiles placePlayerFiles(const std::string& exePath, const std::string& dataFolder) {
     PlayerFiles files;
     const std::string exeFolder = withSlash(folderOf(exePath));
+    // Played from the game folder's own data; a --data folder elsewhere is only read.
     const bool portable = withSlash(dataFolder) == exeFolder;
+    // The executable's folder is a game folder (even when --data points elsewhere).
+    const bool gameFolder = portable || holdsGameData(exeFolder);
 
     const std::string besideExe = iniPathFor(exePath);
-    if (portable && canWriteFile(besideExe)) {
+    if (gameFolder && canWriteFile(besideExe)) {
         files.options = besideExe;
     } else {
         // A read-only game folder's options are where the player's own begin.
-        files.options = inUserFolder(userConfigFolder(), OPTIONS_NAME, portable && exists(besideExe) ? besideExe : "");
+        files.options = inUserFolder(userConfigFolder(), OPTIONS_NAME, gameFolder && exists(besideExe) ? besideExe : "");
     }
     files.optionsWritable = canWriteFile(files.options);
 

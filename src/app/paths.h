@@ -3,10 +3,11 @@
 // options file and its high-score table, and the command line that can change them.
 //
 // A portable game folder (the executable with its data beside it) keeps the options file
-// beside the executable, named after it, and hiscore.dat beside the data, as long as the
-// folder can be written. An installed game (data in ../share/quorvan, or a --data folder),
-// or a folder that cannot be written, keeps them in the player's own folders instead:
-// $XDG_CONFIG_HOME/quorvan/quorvan.ini and $XDG_DATA_HOME/quorvan/hiscore.dat.
+// beside the executable, named after it, and hiscore.dat beside the data, each as long as
+// it can be written there. An installed game (data in ../share/quorvan), or a file that
+// cannot be written in the game folder, lives in the player's own folders instead:
+// $XDG_CONFIG_HOME/quorvan/quorvan.ini and $XDG_DATA_HOME/quorvan/hiscore.dat. A --data
+// folder is only read: its scores are the player's own copy.
 #include <string>
 #include <vector>
 
