@@ -222,6 +222,6 @@ std::string unwritableWarning(const PlayerFiles& files) {
     if (!files.optionsWritable) text += "Your options cannot be saved to " + where(files.options) + ".\n";
     if (!files.highScoresWritable) text += "Your high scores cannot be saved to " + where(files.highScores) + ".\n";
     if (text.empty()) return text;
-    return text + "\nNeither the game folder nor your own folders can be written: what changes while you play "
-                  "will be lost when the game ends.";
+    return text + "\nNeither the game folder nor your own folders can be written: changes you make while "
+                  "playing will be lost when the game ends.";
 }
