@@ -12,7 +12,8 @@ runtime=(
   libx11-dev
   timgm6mb-soundfont
 )
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev python3)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev python3
+         desktop-file-utils appstream lintian dpkg-dev file man-db)
 generators=(espeak-ng sox ffmpeg python3 python3-pil python3-numpy)
 
 want=("${runtime[@]}")
