@@ -4,11 +4,12 @@
 #               the sanitisers, and a short fuzz run)
 #   make data   rebuild the game data from the generators under tools/
 #   make bench  build and run the benchmarks
+#   make install PREFIX=DIR   build and install the game under DIR (default /usr/local)
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps deps-test build build-test run test test-asan fuzz-smoke data bench clean
+.PHONY: all deps deps-test build build-test run install test test-asan fuzz-smoke data bench clean
 
 all: build
 
@@ -25,6 +26,10 @@ build: deps
 
 run: build
 	$(BUILD)/game/quorvan $(ARGS)
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 build-test: deps-test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON -DQV_TESTS=ON -DQV_BENCH=ON $(CMAKE_FLAGS)

@@ -34,6 +34,10 @@ const char* const writeKeys[] = {"AutoSelect", "ShowGrid",     "Music",        "
                                  "DirectEntry"};
 static_assert(std::size(writeOrder) == 17 && std::size(writeKeys) == 17);
 
+// The command line's choice for this run (-1: none) and the file's own Windowed under it.
+int windowedForRun = -1;
+int savedWindowed = 0;
+
 }  // namespace
 
 void resetOptions() {
@@ -49,11 +53,24 @@ void readOptions(const std::string& iniPath) {
     const ProfileSection options = readProfileSection(iniPath, "Options", keys);
     for (const IntOption& o : readOrder) *o.value = options.intValue(o.key, o.fallback);
     CustomBonus = options.intValue("CustomBonus", bonusFor(CustomPlanes, CustomSched));
+    windowedForRun = -1;
+}
+
+void setWindowedForRun(int windowed) {
+    if (windowedForRun < 0) savedWindowed = Windowed;
+    windowedForRun = windowed;
+    if (windowed >= 0) Windowed = windowed;
+    else Windowed = savedWindowed;
 }
 
 bool writeOptions(const std::string& iniPath) {
     ProfileKeys keys;
-    for (size_t i = 0; i < std::size(writeOrder); ++i)
-        keys.emplace_back(writeKeys[i], std::to_string(*writeOrder[i]));
+    for (size_t i = 0; i < std::size(writeOrder); ++i) {
+        int value = *writeOrder[i];
+        // A run the command line made windowed or full screen leaves the saved choice alone,
+        // unless the player switched during the run.
+        if (writeOrder[i] == &Windowed && windowedForRun >= 0 && Windowed == windowedForRun) value = savedWindowed;
+        keys.emplace_back(writeKeys[i], std::to_string(value));
+    }
     return writeProfileKeys(iniPath, "Options", keys);
 }

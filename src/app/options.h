@@ -9,6 +9,11 @@ void resetOptions();
 // or key gives the default. Called once at start-up, before the resolution is chosen.
 void readOptions(const std::string& iniPath);
 
+// Plays this run windowed (1) or full screen (0) whatever the file says, keeping the file's
+// Windowed for writeOptions unless the player changes it during the run; -1 ends it.
+// Called by startUp after readOptions for --windowed and --fullscreen.
+void setWindowedForRun(int windowed);
+
 // Writes the 17 [Options] keys the game keeps (SingleSound is only ever read), leaving
 // every other line of the file as it was. Called once at shut-down; a failure is ignored.
 bool writeOptions(const std::string& iniPath);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/game.h"
@@ -48,17 +49,6 @@ void chooseResolution() {
     }
 }
 
-const char* const usage =
-    "Usage: quorvan [/NOSPLASH | --nosplash]\n"
-    "An air-traffic-control game: keep the planes of your terminal area apart, land the\n"
-    "arrivals, clear the departures and send the overflights out at 10,000 ft.\n"
-    "\n"
-    "  /NOSPLASH, --nosplash  start without the opening splash screen\n"
-    "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n"
-    "\n"
-    "Options are kept in quorvan.ini beside the executable, high scores in hiscore.dat.\n";
-
 // A start that cannot go on: why on standard error (what failed has said what it knows),
 // then shut-down, and an exit code that says so.
 bool failStart(const char* why, int& exitCode) {
@@ -78,9 +68,11 @@ bool startUp(const StartOptions& options, int& exitCode) {
     wm::catchQuitSignals();
 
     std::string exe = options.exePath.empty() ? executablePath(nullptr) : options.exePath;
-    iniPath = iniPathFor(exe);
-    programFolder = folderOf(exe);
+    programFolder = findDataFolder(folderOf(exe), options.dataFolder);
+    playerFiles = placePlayerFiles(exe, programFolder);
+    iniPath = playerFiles.options;
     readOptions(iniPath);
+    setWindowedForRun(options.windowed);
 
     if (!display::openDisplay(options.backend)) return failStart(nullptr, exitCode);  // the display said why
     desktopWidth = display::desktopSize().width;
@@ -90,7 +82,7 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The opening show slides away a picture of the desktop as it was before the game
     // appeared, so it is taken now, before the first window; the show itself covers the
     // whole desktop, and the game screen takes its own size when it is set up.
-    skipSplash = wantsNoSplash(options.commandLine);
+    skipSplash = options.noSplash || wantsNoSplash(options.commandLine);
     if (!skipSplash) keepDesktopPicture();
 
     // The screen comes first, so that every message of the start (the sound system's too)
@@ -102,6 +94,9 @@ bool startUp(const StartOptions& options, int& exitCode) {
         return failStart("the game's screen could not be made", exitCode);
     }
     if (!createMainWindow()) return failStart("the main window or its sound system could not be made", exitCode);
+    // Said once, so that the player knows before changing anything.
+    if (const std::string warning = unwritableWarning(playerFiles); !warning.empty())
+        showMessage(warning, MB_OK | MB_ICONWARNING);
     // A clock that is not reset when the program starts, so that shifts differ from launch to launch.
     seedRandom(plat::bootClockMs() & 0xFFFF);
     // The displays put their own idle tasks in place as they are made; the simulation's
@@ -148,20 +143,35 @@ void shutDown() {
 }
 
 int quorvanMain(int argc, char** argv) {
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    if (commandLine == "--help" || commandLine == "-h") {
-        std::fputs(usage, stdout);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const CommandLine line = parseCommandLine(args);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "quorvan: %s\n\n%s", line.error.c_str(), usageText);
+        return USAGE_ERROR;
+    }
+    if (line.help) {
+        std::fputs(usageText, stdout);
         return 0;
     }
-    if (commandLine == "--version") {
+    if (line.version) {
         std::printf("quorvan %s\n", QV_VERSION);
         return 0;
+    }
+    if (!line.dataFolder.empty() && !holdsGameData(line.dataFolder)) {
+        std::fprintf(stderr, "quorvan: %s holds no game data (no apt folder)\n", line.dataFolder.c_str());
+        return USAGE_ERROR;
     }
 
     StartOptions options;
     options.exePath = executablePath(argc > 0 ? argv[0] : nullptr);
-    options.commandLine = commandLine;
+    for (const std::string& a : args) options.commandLine += (options.commandLine.empty() ? "" : " ") + a;
+    options.noSplash = line.noSplash;
+    options.windowed = line.windowed;
+    // The game never changes folder, but a relative --data is taken from where it started.
+    if (char* real = line.dataFolder.empty() ? nullptr : ::realpath(line.dataFolder.c_str(), nullptr)) {
+        options.dataFolder = real;
+        std::free(real);
+    }
     int code = 0;
     if (!startUp(options, code)) return code;
     code = runMessageLoop();

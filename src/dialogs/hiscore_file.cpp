@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/paths.h"
 #include "support/messages.h"
+#include "support/util.h"
 
 namespace {
 
@@ -77,6 +79,10 @@ void syncFolderOf(const std::string& file) {
 }
 
 }  // namespace
+
+std::string highScorePath() {
+    return playerFiles.highScoresBeside ? dataPath(HIGH_SCORE_FILE) : playerFiles.highScores;
+}
 
 HighScoreEntry makeHighScoreEntry(uint16_t score, const char* controllerName, const char* airportName) {
     HighScoreEntry e{};

@@ -10,8 +10,12 @@
 constexpr int HIGH_SCORE_COUNT = 10;
 constexpr size_t HIGH_SCORE_RECORD_SIZE = 104;
 constexpr size_t HIGH_SCORE_FILE_SIZE = HIGH_SCORE_COUNT * HIGH_SCORE_RECORD_SIZE;  // 1040
-// Where the table lives, relative to the program folder.
+// The table's name in the program folder.
 constexpr const char* HIGH_SCORE_FILE = "hiscore.dat";
+
+// Where this run's table lives: hiscore.dat in the program folder, or the player's own copy
+// when that folder cannot be written (app/paths.h). Asked by every reader and writer.
+std::string highScorePath();
 
 // One record of the table. Both names always end with a 0 inside their field.
 struct HighScoreEntry {

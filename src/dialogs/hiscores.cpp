@@ -31,8 +31,6 @@ int highlightRank = -1;
 plat::FontPtr tableFont;
 std::optional<Bitmap> tablePicture;
 
-std::string highScorePath() { return dataPath(HIGH_SCORE_FILE); }
-
 // Said in the table's first line when there is no table to show.
 std::string readProblem(HighScoreRead result, long size) {
     switch (result) {

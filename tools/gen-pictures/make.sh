@@ -12,6 +12,7 @@ aptbuild="$build/tools/aptbuild/aptbuild"
 [ -x "$aptbuild" ] || cmake --build "$build" --target aptbuild
 
 "$py" "$here/bitmaps.py"
+"$py" "$here/icons.py"
 "$py" "$here/screens.py"
 mkdir -p "$root/data/apt"
 for desc in "$root"/tools/airports/*.txt; do
