@@ -25,7 +25,9 @@ constexpr const char* KNOCK_NAME = "/QRVN_KNOCK";
 std::string knockPath;
 int knockFd = -1;
 int stopPipe[2] = {-1, -1};
-std::thread listener;
+// Made with new and never deleted while it runs: a game ended by exit() (its display gone)
+// must not stop at a thread still running in a static's destructor.
+std::thread* listener = nullptr;
 
 std::string environment(const char* name) {
     const char* v = std::getenv(name);
@@ -94,15 +96,17 @@ void startListening(const std::string& folder) {
         knockFd = -1;
         return;
     }
-    listener = std::thread(listen);
+    listener = new std::thread(listen);
 }
 
 void stopListening() {
-    if (listener.joinable()) {
+    if (listener) {
         char b = 's';
         while (::write(stopPipe[1], &b, 1) < 0 && errno == EINTR) {
         }
-        listener.join();
+        listener->join();
+        delete listener;
+        listener = nullptr;
     }
     for (int* fd : {&knockFd, &stopPipe[0], &stopPipe[1]}) {
         if (*fd >= 0) ::close(*fd);
