@@ -13,6 +13,7 @@
 #include "dialogs/about.h"
 #include "dialogs/hiscores.h"
 #include "dialogs/schedule.h"
+#include "displays/palette.h"
 #include "media/music.h"
 #include "platform/windows/display.h"
 #include "radar/radar.h"
@@ -147,6 +148,7 @@ ui::Menu optionsMenuNow() {
         {CMD_MUSIC, Music != 0},            {CMD_EFFECTS, Effects != 0},     {CMD_VOICES, Voice != 0},
         {CMD_RES_800, Resolution == 2},     {CMD_RES_1024, Resolution == 3}, {CMD_MAP_DETAILS, MapDetails != 0},
         {CMD_RADAR_SWEEP, RadarSweep != 0}, {CMD_ROUTES, ShowRoutes != 0},   {CMD_FULL_SCREEN, Windowed == 0},
+        {CMD_COLOUR_SAFE, ColourSafe != 0},
     };
     for (const auto& c : checks) ui::checkMenuItem(popup, c.id, c.on);
     for (int id : {CMD_BOSS_KEY, CMD_SCHEDULE, CMD_PAUSE}) ui::grayMenuItem(popup, id, !running);
@@ -204,6 +206,12 @@ void dispatchCommand(int id) {
             return;
         case CMD_ABOUT: showAbout(); return;
         case CMD_DEMO_HELP: showHelp(); return;
+        case CMD_COLOUR_SAFE:
+            // Planes, strips and lamps all take their colours from it: everything is repainted.
+            toggle(ColourSafe);
+            if (mainWindow)
+                for (wm::WindowId child : wm::childrenOf(mainWindow)) wm::invalidateRect(child);
+            return;
         case CMD_FULL_SCREEN:
             // The new value stands even on No: it takes effect at the next start.
             toggle(Windowed);

@@ -47,6 +47,7 @@ enum : int {
     CMD_FULL_SCREEN = 4051,
     CMD_HI_SCORES = 4052,
     CMD_DEMO_HELP = 4109,
+    CMD_COLOUR_SAFE = 4110,
     CMD_HELP_MENU = 32651,
 };
 

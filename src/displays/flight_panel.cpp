@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/screen.h"
 #include "control/orders.h"
+#include "displays/palette.h"
 #include "platform/drawing/font.h"
 #include "sim/airport.h"
 #include "support/util.h"
@@ -189,6 +190,12 @@ std::string stripLine2(const Plane& plane) {
 }
 
 Colour stripColour(const Plane& plane, const Airspace& world) {
+    if (ColourSafe) {
+        if (plane.mark == 2) return safe::NEAR_MISS;
+        if (plane.mark == 1) return safe::SUCCESS;
+        if (plane.selected) return safe::SELECTED;
+        return plane.announced ? safe::ANNOUNCED : safe::PLANE;
+    }
     if (plane.mark == 2) return NEAR_MISS_RED;
     if (plane.mark == 1) return SUCCESS_GREEN;
     if (plane.selected) return world.selectedColour;

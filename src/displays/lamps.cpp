@@ -6,6 +6,7 @@
 #include "app/loop.h"
 #include "app/main_window.h"
 #include "app/screen.h"
+#include "displays/palette.h"
 #include "media/sound.h"
 #include "platform/drawing/draw.h"
 #include "platform/drawing/region.h"
@@ -24,13 +25,14 @@ struct Lamp {
     Rect Layout::*place;
     wm::WindowId window = 0;
     Bitmap dark, bright;
+    Bitmap safeBright;  // the bright picture in the colour-blind-safe colour
     bool on = false;
 };
 
 Lamp lamps[3] = {
-    {"Vesk_LAMPGREEN", ID_GREEN_LAMP, 105, 106, &Layout::lampGreen, 0, {}, {}, false},
-    {"Vesk_LAMPYELLOW", ID_YELLOW_LAMP, 111, 112, &Layout::lampYellow, 0, {}, {}, false},
-    {"Vesk_LAMPRED", ID_RED_LAMP, 109, 110, &Layout::lampRed, 0, {}, {}, false},
+    {"Vesk_LAMPGREEN", ID_GREEN_LAMP, 105, 106, &Layout::lampGreen, 0, {}, {}, {}, false},
+    {"Vesk_LAMPYELLOW", ID_YELLOW_LAMP, 111, 112, &Layout::lampYellow, 0, {}, {}, {}, false},
+    {"Vesk_LAMPRED", ID_RED_LAMP, 109, 110, &Layout::lampRed, 0, {}, {}, {}, false},
 };
 plat::Region lampRegion;
 bool blinkPhase = false;
@@ -64,7 +66,7 @@ void paintLamp(wm::WindowId w) {
         const Rect place = screenLayout().*(lamp->place);
         off.bitBlt(0, 0, LAMP_SIZE, LAMP_SIZE, backdrop, place.left, place.top);
         off.selectClipRegion(lampRegion);
-        const Bitmap& face = lamp->on && blinkPhase ? lamp->bright : lamp->dark;
+        const Bitmap& face = !(lamp->on && blinkPhase) ? lamp->dark : ColourSafe ? lamp->safeBright : lamp->bright;
         off.bitBlt(0, 0, LAMP_SIZE, LAMP_SIZE, face, 0, 0);
     }
     plat::DrawContext dc = wm::beginPaint(w);
@@ -105,6 +107,7 @@ bool createLamps(wm::WindowId main) {
     for (Lamp& lamp : lamps) {
         lamp.dark = loadBitmapResource(lamp.darkPicture).value_or(Bitmap());
         lamp.bright = loadBitmapResource(lamp.brightPicture).value_or(Bitmap());
+        lamp.safeBright = tintedLamp(lamp.bright, safeLampColour(int(&lamp - lamps)));
         lamp.on = false;
         lamp.window = wm::createWindow(lamp.className, "", wm::WS_CHILD | wm::WS_VISIBLE, layout.*(lamp.place), main,
                                        lamp.id);
@@ -122,6 +125,7 @@ void destroyLamps() {
         lamp.window = 0;
         lamp.dark = Bitmap();
         lamp.bright = Bitmap();
+        lamp.safeBright = Bitmap();
         lamp.on = false;
     }
     lampRegion = plat::Region();

@@ -10,8 +10,14 @@
 #include "platform/drawing/geometry.h"
 #include "platform/windows/window.h"
 
-// Colour kinds of a line.
-enum TickerKind : int { TICKER_GOOD = 10, TICKER_FAULT = 11, TICKER_EMERGENCY = 12, TICKER_INFO = 13 };
+// Colour kinds of a line. A caption is what a pilot says, shown when the voices are off.
+enum TickerKind : int {
+    TICKER_GOOD = 10,
+    TICKER_FAULT = 11,
+    TICKER_EMERGENCY = 12,
+    TICKER_INFO = 13,
+    TICKER_CAPTION = 14,
+};
 
 // Lines the queue holds at once.
 constexpr int TICKER_SLOTS = 8;

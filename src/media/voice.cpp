@@ -1,11 +1,13 @@
 #include "media/voice.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "app/shift_settings.h"
+#include "displays/ticker.h"
 #include "media/sound.h"
 #include "support/filebuffer.h"
 #include "support/messages.h"
@@ -57,6 +59,22 @@ size_t appendCode(VoicePhrase& phrase, char code) {
 
 namespace {
 
+// What each clip says, in the clip table's order, as the player reads it.
+const char* const clipCaptions[] = {
+    "still waiting for departure.", "ready for departure.", "descending to", "climbing to", "with you, level at",
+    "going around, request vectors for another approach.", "request vectors to the exit.", "1,000.", "2,000.",
+    "3,000.", "4,000.", "5,000.", "6,000.", "7,000.", "8,000.", "9,000.", "10,000.", "heavy,", "say again,",
+    "on final, landing,", "roger.", "good day.", "proceeding direct.", "leaving your airspace,", "mayday, mayday!",
+    "what the hell?", "we need a vector, now!", "traffic dead ahead!", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "turning heading 360.", "turning heading 045.", "turning heading 090.", "turning heading 135.",
+    "turning heading 180.", "turning heading 225.", "turning heading 270.", "turning heading 315.", "United",
+    "Delta", "Northwest", "Iberia", "TWA", "American", "Lufthansa", "Qantas", "KLM", "Continental", "US Air",
+    "Cherokee", "Piper Cub", "Lear jet", "Gulfstream", "Cessna",
+};
+static_assert(std::size(clipCaptions) == CLIP_COUNT);
+
+bool isDigitClip(int code) { return code >= digitCode(1) && code <= digitCode(9); }
+
 // Appends a file's samples to the block; false (message shown) when memory fails.
 bool appendSamples(std::vector<uint8_t>& block, const FileBuffer& file) {
     try {
@@ -70,8 +88,31 @@ bool appendSamples(std::vector<uint8_t>& block, const FileBuffer& file) {
 
 }  // namespace
 
+std::string phraseCaption(const char* phrase) {
+    std::string text;
+    bool lastWasDigit = false;
+    for (const char* p = phrase; p && *p; ++p) {
+        const int code = static_cast<unsigned char>(*p);
+        if (code < FIRST_CLIP_CODE || code > LAST_CLIP_CODE) return {};
+        const bool digit = isDigitClip(code);
+        // The digits of a flight number run together; a comma ends the call sign.
+        if (lastWasDigit && !digit) text += ',';
+        if (!text.empty() && !(lastWasDigit && digit)) text += ' ';
+        text += clipCaptions[code - FIRST_CLIP_CODE];
+        lastWasDigit = digit;
+    }
+    if (!text.empty() && text.back() == ',') text.pop_back();
+    return text;
+}
+
 bool playPhrase(const char* phrase, int voice, int speaker, bool noise) {
-    if (!phrase || !phrase[0] || !soundSystem.device || !Voice) return false;
+    if (!phrase || !phrase[0]) return false;
+    if (!Voice) {
+        // Quoted, in the caption colour: a pilot's words, not a tower message.
+        if (std::string caption = phraseCaption(phrase); !caption.empty()) postTicker("\"" + caption + "\"", TICKER_CAPTION);
+        return false;
+    }
+    if (!soundSystem.device) return false;
     std::vector<uint8_t> block;
     if (noise) {
         FileBuffer noiseFile;

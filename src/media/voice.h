@@ -3,6 +3,7 @@
 // one recorded clip. Spoken in the plane's own voice folder, after a burst of radio noise, as one
 // sound of the sound system.
 #include <cstddef>
+#include <string>
 
 // Room for a callsign and a message, with its terminating zero.
 constexpr size_t VOICE_PHRASE_SIZE = 32;
@@ -35,4 +36,9 @@ size_t appendCode(VoicePhrase& phrase, char code);
 // clip that cannot be loaded (its message is shown) plays nothing of the phrase. False when nothing
 // could be played, or Voice is off, or there is no device; true when it started or the speaker was
 // still talking. Called by the simulation's radio events and by the executed orders.
+// With Voice off the phrase is shown as a caption on the radio line instead.
 bool playPhrase(const char* phrase, int voice, int speaker, bool noise);
+
+// What a phrase says, as the player reads it ("United 123, descending to 5,000."); empty when
+// a byte names no clip. playPhrase shows it when the voices are off.
+std::string phraseCaption(const char* phrase);

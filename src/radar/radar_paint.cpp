@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "displays/palette.h"
 #include "radar/radar.h"
 #include "sim/gametime.h"
 #include "sim/outward.h"
@@ -30,16 +31,7 @@ constexpr uint8_t GLYPHS[8][8] = {
     {0x00, 0x06, 0x7E, 0x1C, 0x3C, 0xF4, 0x64, 0x20},  // 315
 };
 
-// The ring of an event mark, and what it does to the lamps.
-Colour ringColourOf(int mark) {
-    switch (mark) {
-        case -1: return rgb(255, 255, 0);
-        case 1: return rgb(0, 255, 0);
-        case 2: return rgb(255, 0, 0);
-        default: return rgb(0, 0, 0);
-    }
-}
-
+// What an event mark does to the lamps.
 int lampLevelAfter(int level, int mark) {
     switch (mark) {
         case -1: return 1;
@@ -155,6 +147,11 @@ void drawPlaneTag(plat::DrawContext& dc, const Plane& plane, Colour colour) {
 bool planeShown(const Plane& plane) { return plane.inPlay && plane.startTime && plane.state == AIRBORNE; }
 
 Colour planeColourOf(const Plane& plane, const Airspace& world) {
+    if (ColourSafe) {
+        if (plane.mark == 2) return safe::NEAR_MISS;
+        if (plane.mark == 1) return safe::SUCCESS;
+        return plane.selected ? safe::SELECTED : safe::PLANE;
+    }
     if (plane.mark == 2) return rgb(255, 0, 0);
     if (plane.mark == 1) return rgb(0, 220, 0);
     return plane.selected ? world.selectedColour : world.planeColour;
@@ -192,7 +189,7 @@ int drawTraffic(plat::DrawContext& dc, const Airspace& world) {
             // The ellipse (P.x - 14, P.y - 28, P.x + 34, P.y + 20) around symbol and tag.
             const Point origin = dc.origin();
             dc.setOrigin({origin.x + p.x - 14, origin.y + p.y - 28});
-            dc.fillRegion(ringShape(), ringColourOf(plane.mark));
+            dc.fillRegion(ringShape(), ringColour(plane.mark));
             dc.setOrigin(origin);
             lampLevel = lampLevelAfter(lampLevel, plane.mark);
         }

@@ -26,15 +26,16 @@ ui::Menu optionsMenu() {
     return {{menuPopup(
         "&Options",
         {menuCommand(4006, "&Schedule...\tCtrl+S"), menuCommand(4013, "&Boss Key\tESC"),
-         menuCommand(4014, "&Pause\tPAUSE"), menuCommand(4052, "Show Hi Scores..."), menuSeparator(),
-         menuPopup("Display Options", {menuCommand(4048, "Radar S&weep"), menuCommand(4016, "&Grid"),
+         menuCommand(4014, "&Pause\tPAUSE"), menuCommand(4052, "Show &Hi Scores..."), menuSeparator(),
+         menuPopup("&Display Options", {menuCommand(4048, "Radar S&weep"), menuCommand(4016, "&Grid"),
                                        menuCommand(4046, "Direct to &VOR Lines"),
                                        menuCommand(4045, "Background &Image")}),
          menuPopup("So&unds", {menuCommand(4018, "&Music"), menuCommand(4020, "&Sound Effects"),
                                menuCommand(4022, "Pilot &Voices")}),
-         menuPopup("Screen &Resolution", {menuCommand(4024, "800 x 600"), menuCommand(4025, "1024 x 768"),
+         menuPopup("Screen &Resolution", {menuCommand(4024, "&800 x 600"), menuCommand(4025, "&1024 x 768"),
                                           menuSeparator(), menuCommand(4051, "&Full Screen")}),
-         menuCommand(4010, "&Auto Select New Planes")})}};
+         menuCommand(4010, "&Auto Select New Planes"), menuSeparator(),
+         menuCommand(4110, "&Colour-Blind Safe Colours")})}};
 }
 
 ui::Menu helpMenu() {

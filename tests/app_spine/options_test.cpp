@@ -92,7 +92,7 @@ TEST_F(OptionsTest, WritesTheSeventeenKeysInOrderAndKeepsEverythingElse) {
     EXPECT_NE(text.find("Future=9\n"), std::string::npos);
     EXPECT_NE(text.find("Music=0\n"), std::string::npos);
 
-    // A fresh file holds exactly the 17 keys in the game's order.
+    // A fresh file holds exactly the 17 keys in the game's order, then the colour-safe option.
     std::filesystem::remove(path);
     resetOptions();
     Resolution = 3;
@@ -100,7 +100,7 @@ TEST_F(OptionsTest, WritesTheSeventeenKeysInOrderAndKeepsEverythingElse) {
     EXPECT_EQ(read(),
               "[Options]\nAutoSelect=0\nShowGrid=0\nMusic=1\nEffects=1\nVoice=1\nResolution=3\n"
               "CustomSkill=1\nCustomPlanes=25\nCustomSched=2100\nCustomBonus=475\nShowRoutes=1\n"
-              "MapDetails=1\nStormTrak=1\nRadarSweep=1\nWindowed=0\nAirportSelect=0\nDirectEntry=1\n");
+              "MapDetails=1\nStormTrak=1\nRadarSweep=1\nWindowed=0\nAirportSelect=0\nDirectEntry=1\nColourSafe=0\n");
     readOptions(path);
     EXPECT_EQ(Resolution, 3);
 }

@@ -79,3 +79,54 @@ TEST(ScreenScale, MouseMapsBackToGamePixels) {
         EXPECT_EQ(sc.toGame(w.right - 1, w.bottom - 1), (Point{x, 7}));
     }
 }
+
+// A resizable window keeps the picture sharp: the largest whole multiple that fits, centred;
+// below one whole step it falls back to the largest fit.
+TEST(ScreenScale, AResizedWindowScalesByWholeStepsWhereTheyFit) {
+    const Fit fits[] = {
+        {800, 600, 1600, 1200, {0, 0, 1600, 1200}},     // exactly twice
+        {800, 600, 2000, 1300, {200, 50, 1800, 1250}},  // twice, bars all round
+        {300, 200, 1000, 700, {50, 50, 950, 650}},      // three times
+        {800, 600, 1599, 1300, {399, 350, 1199, 950}},  // just short of twice: once, not 1.999 times
+        {800, 600, 500, 500, {0, 62, 500, 437}},        // smaller than the game: letterboxed
+    };
+    for (const Fit& f : fits) {
+        SCOPED_TRACE(testing::Message() << f.gameW << "x" << f.gameH << " in " << f.windowW << "x" << f.windowH);
+        ScreenScale sc;
+        sc.fit(f.gameW, f.gameH, f.windowW, f.windowH, true);
+        EXPECT_EQ(sc.picture(), f.picture);
+        int written = 0;
+        scaleInStrips(sc, f, 151, written);
+        EXPECT_EQ(written, f.picture.width() * f.picture.height());
+    }
+}
+
+// At a scale of 2 every game pixel is a 2 x 2 block and every window pixel of it maps back to
+// it; in a letterboxed full screen each game pixel's window rectangle maps back to that pixel
+// at all its corners, and the bars clamp to the nearest edge.
+TEST(ScreenScale, TheMouseMapsBackExactlyAtTwiceAndLetterboxed) {
+    ScreenScale twice;
+    twice.fit(800, 600, 1700, 1300, true);  // 2 times, 50 pixels of bar on each side
+    ASSERT_EQ(twice.picture(), (Rect{50, 50, 1650, 1250}));
+    for (int x = 0; x < 800; ++x)
+        for (int y : {0, 299, 599}) {
+            EXPECT_EQ(twice.toWindow({x, y, x + 1, y + 1}), (Rect{50 + 2 * x, 50 + 2 * y, 52 + 2 * x, 52 + 2 * y}));
+            for (int dx : {0, 1})
+                for (int dy : {0, 1}) ASSERT_EQ(twice.toGame(50 + 2 * x + dx, 50 + 2 * y + dy), (Point{x, y}));
+        }
+    EXPECT_EQ(twice.toGame(49, 49), (Point{0, 0}));
+    EXPECT_EQ(twice.toGame(1650, 1250), (Point{799, 599}));
+
+    ScreenScale full;
+    full.fit(800, 600, 1920, 1080);  // 1.8 times, 240 pixels of bar left and right
+    ASSERT_EQ(full.picture(), (Rect{240, 0, 1680, 1080}));
+    for (int x = 0; x < 800; ++x)
+        for (int y : {0, 1, 300, 599}) {
+            Rect w = full.toWindow({x, y, x + 1, y + 1});
+            ASSERT_FALSE(w.empty());
+            ASSERT_EQ(full.toGame(w.left, w.top), (Point{x, y}));
+            ASSERT_EQ(full.toGame(w.right - 1, w.bottom - 1), (Point{x, y}));
+        }
+    EXPECT_EQ(full.toGame(0, 540), (Point{0, 300}));
+    EXPECT_EQ(full.toGame(1919, 540), (Point{799, 300}));
+}

@@ -36,8 +36,9 @@ TEST_F(MainWindowTest, MenusOpenUnderTheirButtonsWithTheirTexts) {
     EXPECT_EQ(help.at, (Point{155, 39}));
     EXPECT_EQ(file.texts, (std::vector<std::string>{"&New Game...", "&End Game", "-", "Exit\tAlt+F4"}));
     EXPECT_EQ(options.texts,
-              (std::vector<std::string>{"&Schedule...\tCtrl+S", "&Boss Key\tESC", "&Pause\tPAUSE", "Show Hi Scores...", "-",
-                                        "Display Options", "So&unds", "Screen &Resolution", "&Auto Select New Planes"}));
+              (std::vector<std::string>{"&Schedule...\tCtrl+S", "&Boss Key\tESC", "&Pause\tPAUSE", "Show &Hi Scores...", "-",
+                                        "&Display Options", "So&unds", "Screen &Resolution", "&Auto Select New Planes", "-",
+                                        "&Colour-Blind Safe Colours"}));
     EXPECT_EQ(help.texts, (std::vector<std::string>{"&Demo Help", "-", "&About Quorvan 3.0..."}));
 }
 
@@ -87,12 +88,7 @@ TEST_F(MainWindowTest, OptionsMenuMarksFollowTheOptionsAndTheShift) {
     // Each submenu is opened in turn so that its items can be read too.
     auto openAll = [] { clickAt(centre(screenLayout().optionsButton)); };
     auto subs = [] {
-        // Display Options has no letter: up from the bottom to it, then open it.
-        headless::pressKey(wm::VK_UP);
-        headless::pressKey(wm::VK_UP);
-        headless::pressKey(wm::VK_UP);
-        headless::pressKey(wm::VK_UP);
-        headless::pressKey(wm::VK_RIGHT);
+        headless::pressKey('D', 'd');
     };
     auto soundsAndResolution = [] {
         headless::pressKey(wm::VK_ESCAPE, 27);

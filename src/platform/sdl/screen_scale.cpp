@@ -11,7 +11,7 @@ int ScreenScale::edge(int x, int gameSize, int windowSize) const {
     return static_cast<int>((n + gameSize - 1) / gameSize);
 }
 
-void ScreenScale::fit(int gw, int gh, int ww, int wh) {
+void ScreenScale::fit(int gw, int gh, int ww, int wh, bool wholeSteps) {
     gameW = gw;
     gameH = gh;
     sourceColumn.clear();
@@ -23,6 +23,11 @@ void ScreenScale::fit(int gw, int gh, int ww, int wh) {
     if (h > wh) {
         h = wh;
         w = static_cast<int>(int64_t(wh) * gw / gh);
+    }
+    // Whole steps keep the picture sharp; below one step there is no whole size to keep.
+    if (const int step = std::min(ww / gw, wh / gh); wholeSteps && step >= 1) {
+        w = gw * step;
+        h = gh * step;
     }
     w = std::max(w, 1);
     h = std::max(h, 1);

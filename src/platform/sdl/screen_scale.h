@@ -1,7 +1,9 @@
 #pragma once
 // Where the game's picture sits in the program's window and how its pixels map there: the
 // largest picture of the game's aspect that fits the window, centred (black bars round it),
-// nearest-neighbour scaled. Only changed rectangles are scaled: each game rectangle maps to a
+// nearest-neighbour scaled. A resizable window asks for whole steps: the picture is then the
+// largest whole multiple of the game that fits, so every game pixel is the same square block;
+// a window smaller than the game falls back to the largest fit. Only changed rectangles are scaled: each game rectangle maps to a
 // window rectangle whose pixels all come from inside it, so pieces scaled apart fit together.
 // No SDL here: the SDL backend uses it to present, the tests check the arithmetic.
 #include <cstddef>
@@ -15,9 +17,9 @@ namespace display::detail {
 
 class ScreenScale {
 public:
-    // Fits a game picture of gameW x gameH into a window of windowW x windowH.
-    // Called whenever the window surface is (re)made or changes size.
-    void fit(int gameW, int gameH, int windowW, int windowH);
+    // Fits a game picture of gameW x gameH into a window of windowW x windowH, by whole steps
+    // when `wholeSteps` is set. Called whenever the window surface is (re)made or changes size.
+    void fit(int gameW, int gameH, int windowW, int windowH, bool wholeSteps = false);
 
     // The window rectangle the whole picture covers.
     Rect picture() const { return area; }

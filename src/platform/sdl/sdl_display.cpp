@@ -1,7 +1,10 @@
 // The SDL video backend.
 // Implements: the desktop's size and depth; the game's window, full screen as a borderless
 // desktop-sized window with the picture scaled to fit and its aspect kept (letterbox), windowed
-// at the game's size (a whole multiple larger on a dense screen); the real display mode is never
+// at the game's size (a whole multiple larger on a dense screen) in a window the player may
+// resize, the picture then scaled by whole steps where they fit (letterboxed otherwise) and
+// the mouse mapped back alike; a request to come to the front (a second start of the game
+// knocked) raises the window, restored if minimized; the real display mode is never
 // changed; the picture on the window's own surface (see below); keys with the keypad
 // kept apart, typed text (UTF-8 to Windows-1252), mouse in game pixels, the desktop's focus,
 // minimize, restore and close (the close button asks the game, as its Exit does); a video
@@ -26,6 +29,7 @@
 #include "platform/sdl/x11_check.h"
 #include "platform/windows/backend_ops.h"
 #include "platform/windows/keys.h"
+#include "platform/windows/raise_request.h"
 #include "platform/windows/signals.h"
 #include "platform/drawing/text.h"
 #include "platform/windows/window.h"
@@ -53,6 +57,7 @@ struct SdlState {
     bool mouseCaptured = false;
     bool closeSeen = false;  // the close button was pressed: the SDL_QUIT after it is the same request
     bool plainFullScreen = false;  // full screen as a bare window over the desktop (no window manager)
+    bool fullScreen = false;       // else windowed: resizable, scaled by whole steps
 };
 
 SdlState& ss() {
@@ -82,7 +87,7 @@ SDL_Surface* windowSurface(bool& fresh) {
     if (out != s.surface || out->w != s.surfaceSize.width || out->h != s.surfaceSize.height) {
         s.surface = out;
         s.surfaceSize = {out->w, out->h};
-        s.scale.fit(s.width, s.height, out->w, out->h);
+        s.scale.fit(s.width, s.height, out->w, out->h, !s.fullScreen);
         SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
         fresh = true;
     }
@@ -197,6 +202,7 @@ bool open(std::string& error, Size& desktop, int& depth) {
         if (!startVideo(error)) return false;
         s.videoStarted = true;
         wm::setQuitSignalWaker(wakeForQuitSignal);
+        wm::setRaiseWaker(wakeForQuitSignal);
     }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -218,7 +224,8 @@ bool createScreen(int width, int height, bool fullScreen, std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = windowScale(width, height);
     s.plainFullScreen = fullScreen && !windowManagerRuns();
-    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_BORDERLESS : 0) |
+    s.fullScreen = fullScreen;
+    Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE) |
                    (fullScreen && !s.plainFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const int at = s.plainFullScreen ? 0 : SDL_WINDOWPOS_CENTERED;
     s.window = SDL_CreateWindow(plat::cp1252ToUtf8(s.title).c_str(), at, at,
@@ -258,6 +265,9 @@ bool setFull(bool fullScreen) {
     } else if (SDL_SetWindowFullscreen(s.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         return false;
     }
+    s.fullScreen = fullScreen;
+    s.surfaceSize = {};  // fitted again at the next present, by whole steps or not
+    SDL_SetWindowResizable(s.window, fullScreen ? SDL_FALSE : SDL_TRUE);
     if (!fullScreen) {
         int scale = windowScale(s.width, s.height);
         SDL_SetWindowSize(s.window, s.width * scale, s.height * scale);
@@ -458,6 +468,10 @@ void pollEvents() {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    if (wm::takeRaiseRequest() && s.window) {
+        if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
+        SDL_RaiseWindow(s.window);
+    }
 }
 
 bool waitEvents(int timeoutMs) {
@@ -482,6 +496,7 @@ bool readBack(const Surface&, Surface& out) {
 void close() {
     SdlState& s = ss();
     wm::setQuitSignalWaker(nullptr);
+    wm::setRaiseWaker(nullptr);
     destroyScreen();
     if (s.sdlCursor) SDL_FreeCursor(s.sdlCursor);
     s.sdlCursor = nullptr;
