@@ -1,0 +1,213 @@
+#include "autopilot/controller.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "autopilot/route_planner.h"
+#include "sim/airport.h"
+#include "sim/airspace.h"
+#include "sim/orders.h"
+#include "sim/traffic.h"
+
+namespace {
+
+// Steps played ahead to see who will meet whom: three minutes of game time.
+constexpr int HORIZON_STEPS = 12;
+// A score far from 0, so that a copy's penalties are never clipped.
+constexpr int ROOMY_SCORE = 1000000;
+
+// What the next few steps would bring, worst first.
+struct Forecast {
+    int collisionStep = -1;  // the step of a collision, -1 none
+    int nearMisses = 0;
+    int faults = 0;          // lost planes, missed approaches, low exits
+    // Collisions and near misses alone: what an order must never make worse.
+    long danger() const {
+        long v = long(nearMisses) * 1000;
+        if (collisionStep >= 0) v += 1000000L - long(collisionStep) * 1000;
+        return v;
+    }
+    long value() const { return danger() + long(faults) * 100; }
+};
+
+// The step time the next simulation step will run at.
+int nextStepTime(const Airspace& as, int t) {
+    if (t % 15 == 0 && t != as.lastStepTime) return t;
+    return t / 15 * 15 + 15;
+}
+
+// Puts the moving parts of `from` into `to`, a copy of the same shift; the airport's
+// file and objects stay as they are.
+void restore(Airspace& to, const Airspace& from) {
+    to.planes = from.planes;
+    to.score = from.score;
+    to.freeOrders = from.freeOrders;
+    to.lastStepTime = from.lastStepTime;
+    to.stripListCount = from.stripListCount;
+    to.collidedA = to.collidedB = nullptr;
+}
+
+// Plays `world` ahead on `trial` and says what happens; `involved` (when given) gets the
+// planes in a near miss or collision.
+Forecast playAhead(Airspace& trial, const Airspace& world, int t0, std::vector<char>* involved) {
+    restore(trial, world);
+    Forecast f;
+    for (int s = 0; s < HORIZON_STEPS; ++s) {
+        for (Plane& p : trial.planes) p.mark = 0;
+        const int t = t0 + 15 * s;
+        if (runShift(trial, t) == 0) {
+            if (trial.collidedA == nullptr) break;  // every plane is home
+            f.collisionStep = s;
+            if (involved) {
+                (*involved)[size_t(trial.collidedA - trial.planes.data())] = 1;
+                (*involved)[size_t(trial.collidedB - trial.planes.data())] = 1;
+            }
+            break;
+        }
+        for (size_t i = 0; i < trial.planes.size(); ++i) {
+            const Plane& p = trial.planes[i];
+            if (p.mark == -1) ++f.faults;
+            if (p.mark != 2) continue;
+            ++f.nearMisses;
+            if (!involved) continue;
+            (*involved)[i] = 1;
+            const RouteLeg& l = p.legs[p.leg];
+            for (size_t j = 0; j < trial.planes.size(); ++j) {
+                const Plane& q = trial.planes[j];
+                if (j == i || !q.inPlay || q.state != AIRBORNE) continue;
+                const RouteLeg& m = q.legs[q.leg];
+                if (m.alt == l.alt && std::abs(m.x - l.x) <= 2 && std::abs(m.y - l.y) <= 2) (*involved)[j] = 1;
+            }
+        }
+        // A plane lost in a corner leaves play without a mark.
+        for (size_t i = 0; i < trial.planes.size(); ++i) {
+            const Plane& p = trial.planes[i];
+            const RouteLeg& l = p.legs[p.leg];
+            if (!p.inPlay && world.planes[i].inPlay && inCutCorner(l.x, l.y)) ++f.faults;
+        }
+    }
+    return f;
+}
+
+// The ways out of trouble for an airborne plane: up or down on its heading, a turn, a
+// holding circuit.
+std::vector<ControllerOrder> escapes(const Airspace& as, int index) {
+    const Plane& p = as.planes[size_t(index)];
+    const RouteLeg& l = p.legs[p.leg];
+    std::vector<ControllerOrder> out;
+    auto add = [&](int alt, int heading, int target) {
+        if (alt < 1 || alt > 10) return;
+        ControllerOrder o;
+        o.plane = index;
+        o.alt = alt;
+        o.heading = heading;
+        o.speed = l.speed;
+        o.target = target;
+        out.push_back(o);
+    };
+    for (int d : {1, -1, 2, -2}) add(l.alt + d, l.heading, -1);
+    for (int d : {45, -45, 90, -90}) add(l.alt, (l.heading + d + 360) % 360, -1);
+    add(l.alt, l.heading, as.objectCount);
+    add(l.alt + 1, l.heading, as.objectCount);
+    add(l.alt - 1, l.heading, as.objectCount);
+    return out;
+}
+
+}  // namespace
+
+bool giveOrder(Airspace& airspace, const ControllerOrder& order) {
+    if (order.plane < 0 || order.plane >= int(airspace.planes.size())) return false;
+    Plane& plane = airspace.planes[size_t(order.plane)];
+    if (!takesOrders(plane)) return false;
+    const RouteLeg pending = order.takeoff
+                                 ? plane.legs[plane.leg]
+                                 : composedOrder(airspace, plane, order.alt, order.heading, order.speed, order.target);
+    applyOrder(airspace, plane, pending);
+    return true;
+}
+
+std::vector<ControllerOrder> chooseOrders(const Airspace& real, int t) {
+    std::vector<ControllerOrder> chosen;
+    if (real.planes.empty()) return chosen;
+    Airspace world(real);
+    world.settings.quiet = 1;
+    world.settings.autoSelect = 0;
+    world.score = ROOMY_SCORE;
+    Airspace trial(world);   // played ahead
+    Airspace option(world);  // the world with one order tried
+    const int t0 = nextStepTime(world, t);
+    const size_t n = world.planes.size();
+
+    std::vector<char> involved(n, 0);
+    Forecast current = playAhead(trial, world, t0, &involved);
+
+    // What each plane would like: a clearance, or the first order of its way home.
+    std::vector<ControllerOrder> wish(n);
+    std::vector<char> wishes(n, 0);
+    const int freeOrders = world.freeOrders;  // trying orders on copies charges the world
+    for (size_t i = 0; i < n; ++i) {
+        const Plane& p = world.planes[i];
+        if (!takesOrders(p)) continue;
+        if (p.state == WAITING) {
+            wish[i].plane = int(i);
+            wish[i].takeoff = true;
+            wishes[i] = 1;
+        } else if (p.state == AIRBORNE) {
+            const RoutePlan plan = planRoute(world, int(i));
+            if (plan.orderNow) {
+                wish[i] = plan.order;
+                wishes[i] = 1;
+            }
+        }
+    }
+
+    world.freeOrders = freeOrders;
+
+    // Planes in trouble first, then the others with a wish, in the order of the array.
+    std::vector<size_t> queue;
+    for (size_t i = 0; i < n; ++i)
+        if (involved[i] && takesOrders(world.planes[i]) && world.planes[i].state == AIRBORNE) queue.push_back(i);
+    for (size_t i = 0; i < n; ++i)
+        if (wishes[i] && !involved[i]) queue.push_back(i);
+
+    for (size_t i : queue) {
+        std::vector<ControllerOrder> options;
+        if (wishes[i]) options.push_back(wish[i]);
+        const size_t keep = options.size();  // index of "no order" among the choices
+        if (involved[i] && world.planes[i].state == AIRBORNE) {
+            const std::vector<ControllerOrder> more = escapes(world, int(i));
+            options.insert(options.end(), more.begin(), more.end());
+        }
+        long bestValue = current.value();
+        int bestOption = -1;  // -1: no order
+        Forecast bestForecast = current;
+        for (size_t k = 0; k < options.size(); ++k) {
+            restore(option, world);
+            if (!giveOrder(option, options[k])) continue;
+            const Forecast f = playAhead(trial, option, t0, nullptr);
+            // The plane's wish is taken when it is no more dangerous than doing nothing (a
+            // fault ahead on its way is the planner's to mend later); an escape must do
+            // better than anything so far.
+            const long v = f.value();
+            const bool better = k < keep ? f.danger() <= current.danger() : v < bestValue;
+            if (better) {
+                bestValue = v;
+                bestOption = int(k);
+                bestForecast = f;
+            }
+        }
+        if (bestOption < 0) continue;
+        giveOrder(world, options[size_t(bestOption)]);
+        chosen.push_back(options[size_t(bestOption)]);
+        current = bestForecast;
+    }
+    return chosen;
+}
+
+int playControllerStep(Airspace& airspace, int t) {
+    if (t % 15 != 0 || t == airspace.lastStepTime) return 0;
+    const std::vector<ControllerOrder> orders = chooseOrders(airspace, t);
+    int given = 0;
+    for (const ControllerOrder& o : orders) given += giveOrder(airspace, o) ? 1 : 0;
+    return given;
+}
