@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
+#include <cstdio>
 
 #include "autopilot/route_planner.h"
 #include "sim/airport.h"
@@ -15,16 +17,19 @@ namespace {
 constexpr int HORIZON_STEPS = 12;
 // A score far from 0, so that a copy's penalties are never clipped.
 constexpr int ROOMY_SCORE = 1000000;
+// Rounds of looking for planes in trouble after the last escape.
+constexpr int ESCAPE_ROUNDS = 3;
 
 // What the next few steps would bring, worst first.
 struct Forecast {
-    int collisionStep = -1;  // the step of a collision, -1 none
+    int collisionStep = -1;  // the step of the first collision, -1 none
+    int collisions = 0;
     int nearMisses = 0;
     int faults = 0;          // lost planes, missed approaches, low exits
     // Collisions and near misses alone: what an order must never make worse.
     long danger() const {
         long v = long(nearMisses) * 1000;
-        if (collisionStep >= 0) v += 1000000L - long(collisionStep) * 1000;
+        if (collisionStep >= 0) v += long(collisions) * 1000000L - long(collisionStep) * 1000;
         return v;
     }
     long value() const { return danger() + long(faults) * 100; }
@@ -57,12 +62,16 @@ Forecast playAhead(Airspace& trial, const Airspace& world, int t0, std::vector<c
         const int t = t0 + 15 * s;
         if (runShift(trial, t) == 0) {
             if (trial.collidedA == nullptr) break;  // every plane is home
-            f.collisionStep = s;
-            if (involved) {
-                (*involved)[size_t(trial.collidedA - trial.planes.data())] = 1;
-                (*involved)[size_t(trial.collidedB - trial.planes.data())] = 1;
-            }
-            break;
+            // Two planes meet: count it, take them out and look on, so that a later
+            // collision of others is seen as well.
+            if (f.collisionStep < 0) f.collisionStep = s;
+            ++f.collisions;
+            const size_t a = size_t(trial.collidedA - trial.planes.data());
+            const size_t b = size_t(trial.collidedB - trial.planes.data());
+            if (involved) (*involved)[a] = (*involved)[b] = 1;
+            trial.planes[a].inPlay = trial.planes[b].inPlay = 0;
+            trial.collidedA = trial.collidedB = nullptr;
+            continue;
         }
         for (size_t i = 0; i < trial.planes.size(); ++i) {
             const Plane& p = trial.planes[i];
@@ -110,6 +119,20 @@ std::vector<ControllerOrder> escapes(const Airspace& as, int index) {
     add(l.alt, l.heading, as.objectCount);
     add(l.alt + 1, l.heading, as.objectCount);
     add(l.alt - 1, l.heading, as.objectCount);
+    // On a direct course: the same course slower or faster, to come in later or earlier.
+    if (l.target >= 0 && l.hold == 0 && !p.heavy) {
+        const int endAlt = p.legs[p.legCount - 1].alt;
+        for (int speed : {-1, 1}) {
+            if (speed == l.speed) continue;
+            ControllerOrder o;
+            o.plane = index;
+            o.alt = endAlt;
+            o.heading = l.heading;
+            o.speed = speed;
+            o.target = l.target;
+            out.push_back(o);
+        }
+    }
     return out;
 }
 
@@ -163,43 +186,52 @@ std::vector<ControllerOrder> chooseOrders(const Airspace& real, int t) {
 
     world.freeOrders = freeOrders;
 
-    // Planes in trouble first, then the others with a wish, in the order of the array.
-    std::vector<size_t> queue;
-    for (size_t i = 0; i < n; ++i)
-        if (involved[i] && takesOrders(world.planes[i]) && world.planes[i].state == AIRBORNE) queue.push_back(i);
-    for (size_t i = 0; i < n; ++i)
-        if (wishes[i] && !involved[i]) queue.push_back(i);
+    // First the planes with a wish, in the order of the array: each wish is granted when it
+    // is no more dangerous than doing nothing.
+    std::vector<char> ordered(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (!wishes[i]) continue;
+        restore(option, world);
+        if (!giveOrder(option, wish[i])) continue;
+        const Forecast f = playAhead(trial, option, t0, nullptr);
+        if (f.danger() > current.danger()) continue;
+        giveOrder(world, wish[i]);
+        chosen.push_back(wish[i]);
+        ordered[i] = 1;
+        current = f;
+    }
 
-    for (size_t i : queue) {
-        std::vector<ControllerOrder> options;
-        if (wishes[i]) options.push_back(wish[i]);
-        const size_t keep = options.size();  // index of "no order" among the choices
-        if (involved[i] && world.planes[i].state == AIRBORNE) {
-            const std::vector<ControllerOrder> more = escapes(world, int(i));
-            options.insert(options.end(), more.begin(), more.end());
-        }
-        long bestValue = current.value();
-        int bestOption = -1;  // -1: no order
-        Forecast bestForecast = current;
-        for (size_t k = 0; k < options.size(); ++k) {
-            restore(option, world);
-            if (!giveOrder(option, options[k])) continue;
-            const Forecast f = playAhead(trial, option, t0, nullptr);
-            // The plane's wish is taken when it is no more dangerous than doing nothing (a
-            // fault ahead on its way is the planner's to mend later); an escape must do
-            // better than anything so far.
-            const long v = f.value();
-            const bool better = k < keep ? f.danger() <= current.danger() : v < bestValue;
-            if (better) {
-                bestValue = v;
-                bestOption = int(k);
-                bestForecast = f;
+    // Then the planes heading for a near miss or a collision, a few rounds, each round
+    // finding who is in trouble now: the best escape of each, when it helps.
+    for (int round = 0; round < ESCAPE_ROUNDS && current.danger() > 0; ++round) {
+        std::fill(involved.begin(), involved.end(), 0);
+        current = playAhead(trial, world, t0, &involved);
+        bool helped = false;
+        for (size_t i = 0; i < n && current.danger() > 0; ++i) {
+            const Plane& p = world.planes[i];
+            if (!involved[i] || ordered[i] || !takesOrders(p) || p.state != AIRBORNE) continue;
+            long bestValue = current.value();
+            int bestOption = -1;
+            Forecast bestForecast = current;
+            const std::vector<ControllerOrder> options = escapes(world, int(i));
+            for (size_t k = 0; k < options.size(); ++k) {
+                restore(option, world);
+                if (!giveOrder(option, options[k])) continue;
+                const Forecast f = playAhead(trial, option, t0, nullptr);
+                if (f.value() < bestValue) {
+                    bestValue = f.value();
+                    bestOption = int(k);
+                    bestForecast = f;
+                }
             }
+            if (bestOption < 0) continue;
+            giveOrder(world, options[size_t(bestOption)]);
+            chosen.push_back(options[size_t(bestOption)]);
+            ordered[i] = 1;
+            current = bestForecast;
+            helped = true;
         }
-        if (bestOption < 0) continue;
-        giveOrder(world, options[size_t(bestOption)]);
-        chosen.push_back(options[size_t(bestOption)]);
-        current = bestForecast;
+        if (!helped) break;
     }
     return chosen;
 }
