@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstdio>
+#include <cstdio>
 
 #include "autopilot/route_planner.h"
 #include "sim/airport.h"
@@ -19,6 +20,8 @@ constexpr int HORIZON_STEPS = 12;
 constexpr int ROOMY_SCORE = 1000000;
 // Rounds of looking for planes in trouble after the last escape.
 constexpr int ESCAPE_ROUNDS = 3;
+// How many planes in trouble may try their escapes in pairs.
+constexpr size_t PAIR_PLANES = 4;
 
 // What the next few steps would bring, worst first.
 struct Forecast {
@@ -52,6 +55,19 @@ void restore(Airspace& to, const Airspace& from) {
     to.collidedA = to.collidedB = nullptr;
 }
 
+// Marks plane i and the airborne planes at its altitude within two cells of it.
+void markNeighbours(const Airspace& as, size_t i, std::vector<char>& involved) {
+    involved[i] = 1;
+    const Plane& p = as.planes[i];
+    const RouteLeg& l = p.legs[p.leg];
+    for (size_t j = 0; j < as.planes.size(); ++j) {
+        const Plane& q = as.planes[j];
+        if (j == i || !q.inPlay || q.state != AIRBORNE) continue;
+        const RouteLeg& m = q.legs[q.leg];
+        if (m.alt == l.alt && std::abs(m.x - l.x) <= 2 && std::abs(m.y - l.y) <= 2) involved[j] = 1;
+    }
+}
+
 // Plays `world` ahead on `trial` and says what happens; `involved` (when given) gets the
 // planes in a near miss or collision.
 Forecast playAhead(Airspace& trial, const Airspace& world, int t0, std::vector<char>* involved) {
@@ -68,7 +84,10 @@ Forecast playAhead(Airspace& trial, const Airspace& world, int t0, std::vector<c
             ++f.collisions;
             const size_t a = size_t(trial.collidedA - trial.planes.data());
             const size_t b = size_t(trial.collidedB - trial.planes.data());
-            if (involved) (*involved)[a] = (*involved)[b] = 1;
+            if (involved) {
+                markNeighbours(trial, a, *involved);
+                markNeighbours(trial, b, *involved);
+            }
             trial.planes[a].inPlay = trial.planes[b].inPlay = 0;
             trial.collidedA = trial.collidedB = nullptr;
             continue;
@@ -78,15 +97,7 @@ Forecast playAhead(Airspace& trial, const Airspace& world, int t0, std::vector<c
             if (p.mark == -1) ++f.faults;
             if (p.mark != 2) continue;
             ++f.nearMisses;
-            if (!involved) continue;
-            (*involved)[i] = 1;
-            const RouteLeg& l = p.legs[p.leg];
-            for (size_t j = 0; j < trial.planes.size(); ++j) {
-                const Plane& q = trial.planes[j];
-                if (j == i || !q.inPlay || q.state != AIRBORNE) continue;
-                const RouteLeg& m = q.legs[q.leg];
-                if (m.alt == l.alt && std::abs(m.x - l.x) <= 2 && std::abs(m.y - l.y) <= 2) (*involved)[j] = 1;
-            }
+            if (involved) markNeighbours(trial, i, *involved);
         }
         // A plane lost in a corner leaves play without a mark.
         for (size_t i = 0; i < trial.planes.size(); ++i) {
@@ -134,6 +145,48 @@ std::vector<ControllerOrder> escapes(const Airspace& as, int index) {
         }
     }
     return out;
+}
+
+// When no one plane alone can get out of a collision (three meeting at one beacon), two
+// of those involved try their escapes together; the best pair is given when it helps.
+bool escapeTogether(Airspace& world, Airspace& option, Airspace& trial, int t0, const std::vector<char>& involved,
+                    std::vector<char>& ordered, Forecast& current, std::vector<ControllerOrder>& chosen) {
+    std::vector<size_t> free;
+    for (size_t i = 0; i < world.planes.size() && free.size() < PAIR_PLANES; ++i) {
+        const Plane& p = world.planes[i];
+        if (involved[i] && !ordered[i] && takesOrders(p) && p.state == AIRBORNE) free.push_back(i);
+    }
+    long bestValue = current.value();
+    ControllerOrder bestA, bestB;
+    Forecast bestForecast;
+    bool found = false;
+    for (size_t x = 0; x < free.size(); ++x) {
+        for (size_t y = x + 1; y < free.size(); ++y) {
+            const std::vector<ControllerOrder> as = escapes(world, int(free[x]));
+            const std::vector<ControllerOrder> bs = escapes(world, int(free[y]));
+            for (const ControllerOrder& a : as) {
+                for (const ControllerOrder& b : bs) {
+                    restore(option, world);
+                    if (!giveOrder(option, a) || !giveOrder(option, b)) continue;
+                    const Forecast f = playAhead(trial, option, t0, nullptr);
+                    if (f.value() >= bestValue) continue;
+                    bestValue = f.value();
+                    bestA = a;
+                    bestB = b;
+                    bestForecast = f;
+                    found = true;
+                }
+            }
+        }
+    }
+    if (!found) return false;
+    for (const ControllerOrder& o : {bestA, bestB}) {
+        giveOrder(world, o);
+        chosen.push_back(o);
+        ordered[size_t(o.plane)] = 1;
+    }
+    current = bestForecast;
+    return true;
 }
 
 }  // namespace
@@ -231,6 +284,8 @@ std::vector<ControllerOrder> chooseOrders(const Airspace& real, int t) {
             current = bestForecast;
             helped = true;
         }
+        if (!helped && current.collisions > 0) helped = escapeTogether(world, option, trial, t0, involved, ordered,
+                                                                         current, chosen);
         if (!helped) break;
     }
     return chosen;
