@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/attract.h"
+
 #include "sim/airspace.h"
 #include "support/options.h"
 
@@ -19,20 +21,20 @@ const IntOption readOrder[] = {
     {"StormTrak", &StormTrak, 1},     {"RadarSweep", &RadarSweep, 1},   {"Windowed", &Windowed, 0},
     {"AirportSelect", &AirportSelect, 0}, {"DirectEntry", &DirectEntry, 1},
     {"CustomSkill", &CustomSkill, 1}, {"CustomPlanes", &CustomPlanes, 25},
-    {"CustomSched", &CustomSched, 2100},
+    {"CustomSched", &CustomSched, 2100}, {"AttractMode", &AttractMode, 1},
 };
 
 // The order in which they are written back.
 int* const writeOrder[] = {&AutoSelect, &ShowGrid,     &Music,       &Effects,    &Voice,
                            &Resolution, &CustomSkill,  &CustomPlanes, &CustomSched, &CustomBonus,
                            &ShowRoutes, &MapDetails,   &StormTrak,   &RadarSweep, &Windowed,
-                           &AirportSelect, &DirectEntry};
+                           &AirportSelect, &DirectEntry, &AttractMode};
 const char* const writeKeys[] = {"AutoSelect", "ShowGrid",     "Music",        "Effects",
                                  "Voice",      "Resolution",   "CustomSkill",  "CustomPlanes",
                                  "CustomSched", "CustomBonus", "ShowRoutes",   "MapDetails",
                                  "StormTrak",  "RadarSweep",   "Windowed",     "AirportSelect",
-                                 "DirectEntry"};
-static_assert(std::size(writeOrder) == 17 && std::size(writeKeys) == 17);
+                                 "DirectEntry", "AttractMode"};
+static_assert(std::size(writeOrder) == 18 && std::size(writeKeys) == 18);
 
 }  // namespace
 

@@ -40,6 +40,8 @@ struct ProgramFixture : ::testing::Test {
     std::vector<int> answers;
     // The exit status the run must end with (run() checks it).
     int expectedExit = 0;
+    // The program's command line.
+    std::string commandLine = "/NOSPLASH";
 
     void SetUp() override {
         // A parameterised test's name holds a "/", which would make a folder inside the folder.
@@ -101,7 +103,7 @@ struct ProgramFixture : ::testing::Test {
         StartOptions options;
         options.backend = display::Backend::Headless;
         options.exePath = (folder / "quorvan").string();
-        options.commandLine = "/NOSPLASH";
+        options.commandLine = commandLine;
         int code = 0;
         if (!startUp(options, code)) return code;
         // Answers from the script instead of a message box.
