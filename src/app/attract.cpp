@@ -68,13 +68,11 @@ intptr_t captionProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
 }
 
 void showCaption() {
-    static bool registered = false;
-    if (!registered) {
-        wm::WindowClass cls;
-        cls.name = CAPTION_CLASS;
-        cls.proc = captionProc;
-        registered = wm::registerClass(cls);
-    }
+    // Registered again each time: a class already there is simply kept.
+    wm::WindowClass cls;
+    cls.name = CAPTION_CLASS;
+    cls.proc = captionProc;
+    wm::registerClass(cls);
     if (!captionFont) captionFont = plat::Font::create({"Arial", -14, 0, plat::FW_BOLD, false, false, 0x22});
     const Rect radar = screenLayout().radar;
     const Rect place{radar.left + 6, radar.top + 6, radar.left + 6 + CAPTION_WIDTH, radar.top + 6 + CAPTION_HEIGHT};
@@ -115,6 +113,8 @@ bool stepEndsShift() {
 
 // The controller's turn before a step: its orders composed in the panel and executed.
 void controllerTurn() {
+    // Whatever the screen's own painting put over the caption, it comes back each step.
+    if (caption) wm::invalidateRect(caption);
     for (const ControllerOrder& order : chooseOrders(airspace, gameTime)) {
         composeInPanel(order);
         executeOrders();

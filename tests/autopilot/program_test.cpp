@@ -45,7 +45,7 @@ struct DemoProgramTest : ProgramFixture {
 
     // Waits up to `seconds` of virtual time for the demo, then plays some of its steps,
     // then presses a key.
-    Seen watchDemo(int seconds) {
+    Seen watchDemo(int seconds, const char* picture = nullptr) {
         Seen seen;
         uint32_t t0 = 0;
         steps.push_back([&] { t0 = plat::clockMs(); });
@@ -72,7 +72,8 @@ struct DemoProgramTest : ProgramFixture {
             }
             seen.ordersGiven = airspace.freeOrders < airspace.planeCount * 5;
             seen.gameMusic = countPieces("mci/game.mci") > 0;
-            if (const char* dir = std::getenv("QV_LOOK_DIR")) headless::saveScreenPng(std::string(dir) + "/demo.png");
+            const char* dir = std::getenv("QV_LOOK_DIR");
+            if (dir && picture) headless::saveScreenPng(std::string(dir) + "/" + picture);
             headless::pressKey(wm::VK_SPACE, ' ');
         });
         steps.push_back([&] {
@@ -91,7 +92,7 @@ TEST_F(DemoProgramTest, StartsAfterAMinuteWithoutInputAndAKeyEndsItRecordingNoth
     writeOptionsFile("Music=1\n");
     const std::string hiscoreBefore = fileText(folder / "hiscore.dat");
     const std::string optionsBefore = fileText(iniFile());
-    const Seen seen = watchDemo(75);
+    const Seen seen = watchDemo(75, "demo.png");
     EXPECT_GE(seen.startedAfterMs, int(DEMO_AFTER_IDLE_MS));
     EXPECT_LE(seen.startedAfterMs, int(DEMO_AFTER_IDLE_MS) + 1100);
     EXPECT_TRUE(seen.runningInDemo);
@@ -109,6 +110,7 @@ TEST_F(DemoProgramTest, StartsAtOnceWithTheDemoFlag) {
     const Seen seen = watchDemo(2);
     EXPECT_GE(seen.startedAfterMs, 0);
     EXPECT_LT(seen.startedAfterMs, 1100);
+    EXPECT_TRUE(seen.captionShown);
     EXPECT_TRUE(seen.stoppedByKey);
 }
 
