@@ -3,6 +3,7 @@
 // ahead says nothing to the world.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -204,4 +205,26 @@ TEST(Controller, CellsToGoalJudgesTheArrival) {
         }
         EXPECT_EQ(c.cells, cellsToGoal(p, runway, 40)) << c.x << " alt " << c.alt;
     }
+}
+
+TEST(Controller, SimtraceLetsItPlayTheTracedShift) {
+    auto trace = [](const std::string& args) {
+        std::string out;
+        FILE* p = popen((std::string(SIMTRACE_PATH) + " " + QV_SOURCE_DIR + "/data/apt/chicago8.apt " + args).c_str(), "r");
+        if (!p) return out;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+        return out;
+    };
+    const std::string played = trace("--skill 2 --seed 9 --controller");
+    const std::string alone = trace("--skill 2 --seed 9");
+    EXPECT_EQ(played, trace("--skill 2 --seed 9 --controller")) << "the same every time";
+    EXPECT_NE(std::string::npos, played.find("\"controller\":")) << "its orders are printed";
+    EXPECT_EQ(std::string::npos, alone.find("\"controller\":"));
+    // Its shift ends with every plane home (result 0), not a collision (-1).
+    const size_t last = played.rfind("{\"t\":");
+    ASSERT_NE(std::string::npos, last);
+    EXPECT_NE(std::string::npos, played.find("\"result\":0", last)) << played.substr(last, 200);
 }
