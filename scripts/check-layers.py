@@ -23,11 +23,12 @@ GAME = ('app', 'control', 'radar', 'displays', 'dialogs', 'media')
 ALLOWED = {
     'support': ('support/', 'platform/alert/'),
     'sim': ('sim/', 'support/', 'platform/alert/'),
+    'autopilot': ('autopilot/', 'sim/', 'support/', 'platform/alert/'),
     'resources': ('resources/', 'platform/', 'support/'),
     'platform': ('platform/',),
 }
 for g in GAME:
-    ALLOWED[g] = tuple(f + '/' for f in GAME) + ('sim/', 'resources/', 'platform/', 'support/')
+    ALLOWED[g] = tuple(f + '/' for f in GAME) + ('autopilot/', 'sim/', 'resources/', 'platform/', 'support/')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -1,3 +1,4 @@
+#include "app/hint.h"
 #include "app/commands.h"
 
 #include <vector>
@@ -197,6 +198,7 @@ void dispatchCommand(int id) {
         case CMD_RES_800: askRestartForResolution(2); return;
         case CMD_RES_1024: askRestartForResolution(3); return;
         case CMD_SKIP_AHEAD: skipAhead(); return;
+        case CMD_HINT: giveHint(); return;
         case CMD_NEXT_PLANE: selectNextPlane(); return;
         case CMD_PREVIOUS_PLANE: selectPreviousPlane(); return;
         case CMD_SCHEDULE: showSchedule(); return;

@@ -41,6 +41,7 @@ enum : int {
     CMD_SPEED_SLOW = 4040,          // S; N 4041 normal, F 4042 fast
     CMD_SPEED_FAST = 4042,
     CMD_SKIP_AHEAD = 4043,
+    CMD_HINT = 4044,                // H: the computer controller's next order, composed
     CMD_MAP_DETAILS = 4045,
     CMD_ROUTES = 4046,
     CMD_RADAR_SWEEP = 4048,

@@ -10,13 +10,25 @@ IdleTask tasks[IDLE_SLOTS] = {};
 IdleDue dues[IDLE_SLOTS] = {};
 int lastBusy[IDLE_SLOTS] = {};
 AcceleratorFilter acceleratorFilter;
+InputWatcher inputWatcher = nullptr;
 
 bool isKeyMessage(unsigned msg) {
     return msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN || msg == wm::WM_KEYUP ||
            msg == wm::WM_SYSKEYUP || msg == wm::WM_CHAR || msg == wm::WM_SYSCHAR;
 }
 
+bool isInputMessage(unsigned msg) {
+    return msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN || msg == wm::WM_LBUTTONDOWN ||
+           msg == wm::WM_RBUTTONDOWN || msg == wm::WM_LBUTTONDBLCLK ||
+           msg == wm::WM_RBUTTONDBLCLK;
+}
+
+// True when the watcher takes the message.
+bool watched(const wm::Message& m) { return inputWatcher && isInputMessage(m.msg) && inputWatcher(m); }
+
 }  // namespace
+
+void setInputWatcher(InputWatcher watcher) { inputWatcher = watcher; }
 
 void setIdleTask(IdleSlot slot, IdleTask task, IdleDue due) {
     tasks[slot] = task;
@@ -53,6 +65,7 @@ int runMessageLoop() {
     for (;;) {
         while (wm::peekMessage(m, wm::PM_REMOVE)) {
             if (m.msg == wm::WM_QUIT) return static_cast<int>(m.wparam);
+            if (watched(m)) continue;
             if (isKeyMessage(m.msg) && acceleratorFilter && acceleratorFilter(m)) continue;
             wm::translateMessage(m);
             wm::dispatchMessage(m);
@@ -70,6 +83,7 @@ int pumpMessages() {
     wm::NestedLoop nested;
     wm::Message m;
     while (wm::peekMessage(m, wm::PM_REMOVE | wm::PM_NOQUIT)) {
+        if (watched(m)) continue;
         wm::translateMessage(m);
         wm::dispatchMessage(m);
     }

@@ -35,6 +35,11 @@ int idlePass();
 using AcceleratorFilter = std::function<bool(const wm::Message&)>;
 void setAcceleratorFilter(AcceleratorFilter filter);
 
+// Sees every key and mouse-button message before the loop or the nested pump dispatches
+// it (after nothing else); true swallows it. Installed by the demo, which any input ends.
+using InputWatcher = bool (*)(const wm::Message&);
+void setInputWatcher(InputWatcher watcher);
+
 // The main loop: takes and dispatches messages, runs the idle tasks when the queue is
 // empty, sleeps when none has work. Returns the quit message's code.
 int runMessageLoop();

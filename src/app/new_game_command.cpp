@@ -22,14 +22,14 @@ constexpr int TICKER_INFORMATION = 13;
 constexpr int LAMPS_OUT = 3;
 
 // Everything the new shift needs once its airport is loaded.
-void startShift() {
+void startShift(int skill) {
     ShiftHooks& hooks = shiftHooks();
     if (hooks.rebuildRadar) {
         hooks.rebuildRadar();  // composing the background also shows the radar
     } else if (mainWindow) {
         if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_SHOW);
     }
-    newShift(airspace, gameSetup.skill);
+    newShift(airspace, skill);
     const int first = firstArrivalTime(airspace);
     running = 1;
     setPaused(0);
@@ -51,7 +51,7 @@ void newGameCommand() {
 
     // The rules read the options as they stand at the start of the shift.
     airspace.settings = shiftSettings();
-    if (loadAirport(airspace, dataPath(std::string("apt/") + gameSetup.airportFile))) startShift();
+    if (loadAirport(airspace, dataPath(std::string("apt/") + gameSetup.airportFile))) startShift(gameSetup.skill);
 
     // Even after a failed load: the previous shift's end may have left sounds, the capture
     // and another cursor behind.
@@ -59,4 +59,13 @@ void newGameCommand() {
     playMusic("mci/game.mci", 1);
     wm::releaseCapture();
     wm::setCursor(nullptr);
+}
+
+bool startShiftAt(const std::string& airportFile, int skill) {
+    airspace.settings = shiftSettings();
+    if (!loadAirport(airspace, dataPath("apt/" + airportFile))) return false;
+    startShift(skill);
+    stopAllSounds();
+    playMusic("mci/game.mci", 1);
+    return true;
 }

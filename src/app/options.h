@@ -14,6 +14,6 @@ void readOptions(const std::string& iniPath);
 // Called by startUp after readOptions for --windowed and --fullscreen.
 void setWindowedForRun(int windowed);
 
-// Writes the 18 [Options] keys the game keeps (SingleSound is only ever read), leaving
+// Writes the 19 [Options] keys the game keeps (SingleSound is only ever read), leaving
 // every other line of the file as it was. Called once at shut-down; a failure is ignored.
 bool writeOptions(const std::string& iniPath);

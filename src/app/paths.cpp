@@ -22,6 +22,7 @@ const char* const usageText =
     "  --windowed             play this run in a window (the saved option is kept)\n"
     "  --fullscreen           play this run full screen (the saved option is kept)\n"
     "  --data DIR             play with the game data in DIR\n"
+    "  --demo                 let the computer controller play a shift at once\n"
     "  -h, --help             show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
@@ -159,6 +160,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (wantsNoSplash(a)) line.noSplash = true;
         else if (a == "--windowed") line.windowed = 1;
         else if (a == "--fullscreen") line.windowed = 0;
+        else if (a == "--demo" || strcasecmp(a.c_str(), "/DEMO") == 0) line.demo = true;
         else if (a == "--data" && i + 1 < args.size() && !args[i + 1].empty()) line.dataFolder = args[++i];
         else if (a.rfind("--data=", 0) == 0 && a.size() > 7) line.dataFolder = a.substr(7);
         else if (a == "--data" || a == "--data=") line.error = "--data needs a folder";

@@ -32,11 +32,12 @@ struct CommandLine {
     bool version = false;
     bool noSplash = false;
     int windowed = -1;       // -1: the saved option; 1: --windowed; 0: --fullscreen
+    bool demo = false;       // --demo: the computer controller plays at once
     std::string dataFolder;  // --data DIR; empty: found from the executable
     std::string error;       // not empty: what was wrong (the game must not start)
 };
 // Reads the arguments (without argv[0]): --help (-h), --version, --nosplash or /NOSPLASH
-// (any case), --windowed, --fullscreen, --data DIR (or --data=DIR). Anything else, or
+// (any case), --windowed, --fullscreen, --demo, --data DIR (or --data=DIR). Anything else, or
 // --data without a folder, sets `error`; the last of --windowed and --fullscreen wins.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 

@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <strings.h>
+#include <algorithm>
 
+#include "app/attract.h"
 #include "app/game.h"
 #include "app/instance.h"
 #include "app/loop.h"
@@ -36,6 +40,22 @@ bool skipSplash = false;
 namespace {
 
 bool guardTaken = false;
+
+// Takes "--demo" (or "/DEMO") out of the command line; true when it was there.
+bool takeDemoFlag(std::string& commandLine) {
+    std::string rest;
+    bool found = false;
+    size_t at = 0;
+    while (at < commandLine.size()) {
+        const size_t end = std::min(commandLine.find(' ', at), commandLine.size());
+        const std::string word = commandLine.substr(at, end - at);
+        if (strcasecmp(word.c_str(), "--demo") == 0 || strcasecmp(word.c_str(), "/DEMO") == 0) found = true;
+        else if (!word.empty()) rest += (rest.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    commandLine = rest;
+    return found;
+}
 
 void chooseResolution() {
     if (Resolution == 2) {
@@ -82,7 +102,9 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The opening show slides away a picture of the desktop as it was before the game
     // appeared, so it is taken now, before the first window; the show itself covers the
     // whole desktop, and the game screen takes its own size when it is set up.
-    skipSplash = options.noSplash || wantsNoSplash(options.commandLine);
+    std::string commandLine = options.commandLine;
+    const bool demo = takeDemoFlag(commandLine);
+    skipSplash = options.noSplash || wantsNoSplash(commandLine);
     if (!skipSplash) keepDesktopPicture();
 
     // The screen comes first, so that every message of the start (the sound system's too)
@@ -101,8 +123,8 @@ bool startUp(const StartOptions& options, int& exitCode) {
     seedRandom(plat::bootClockMs() & 0xFFFF);
     // The displays put their own idle tasks in place as they are made; the simulation's
     // is there from the start (it does nothing while no shift runs).
-    static_assert(SIMULATION_NEVER == IDLE_NEVER);
-    setIdleTask(IDLE_SIMULATION, simulationTask, simulationDue);
+    // (Its task also gives the demo's controller its turn and watches the idle screen.)
+    setUpAttractMode(demo);
     // The screen's child displays, in the order the set-up makes them.
     registerTicker();
     registerClockAndScope();

@@ -10,6 +10,7 @@ ui::AcceleratorTable mainTable() {
     using namespace wm;
     return {
         {V, 'F', 4042},
+        {V, 'H', 4044},
         {V | ui::FALT, 'F', 500},
         {V, 'N', 4041},
         {V | ui::FALT, 'O', 501},

@@ -27,7 +27,11 @@ char turnCode(int heading) { return char(69 + heading / 45); }
 
 std::string field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
 
-void speak(const Plane& plane, const std::string& codes) {
+// An airspace played ahead (its settings' quiet flag) gives orders without a word.
+bool quiet(const Airspace& as) { return as.settings.quiet != 0; }
+
+void speak(const Airspace& as, const Plane& plane, const std::string& codes) {
+    if (quiet(as)) return;
     outward::playPhrase(field(plane.callSignPhrase, sizeof plane.callSignPhrase) + codes, plane.voice,
                         plane.voiceSeed, true);
 }
@@ -59,7 +63,7 @@ bool turnsLeft(int from, int to) {
     return false;
 }
 
-void headingRoute(Plane& plane, const RouteLeg& start, const RouteLeg& pending) {
+void headingRoute(const Airspace& as, Plane& plane, const RouteLeg& start, const RouteLeg& pending) {
     const bool left = start.heading != pending.heading && turnsLeft(start.heading, pending.heading);
     RouteLeg* legs = plane.legs;
     legs[0] = start;
@@ -84,7 +88,7 @@ void headingRoute(Plane& plane, const RouteLeg& start, const RouteLeg& pending) 
     std::string words;
     if (end.heading != legs[0].heading) words += turnCode(end.heading);
     words += altitudeWords(legs[0].alt, end.alt);
-    speak(plane, words);
+    speak(as, plane, words);
 }
 
 // An object straight ahead two cells away, or on the plane's own cell, leaves no room
@@ -98,8 +102,9 @@ OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start
     MapObject object;
     getObject(as, pending.target, object);
     if (tooClose(start, object)) {
-        speak(plane, {SAY_AGAIN, REQUEST_VOR});
-        outward::postTicker(formatMessage(MSG_TOO_CLOSE, {field(plane.callSign, sizeof plane.callSign),
+        speak(as, plane, {SAY_AGAIN, REQUEST_VOR});
+        if (!quiet(as))
+            outward::postTicker(formatMessage(MSG_TOO_CLOSE, {field(plane.callSign, sizeof plane.callSign),
                                                           field(object.name, sizeof object.name)}),
                             INFO);
         return ORDER_TOO_CLOSE;
@@ -123,7 +128,7 @@ OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start
         legs[plane.legCount++] = next;
     }
     RouteLeg& end = legs[plane.legCount - 1];
-    speak(plane, altitudeWords(legs[0].alt, end.alt) + DIRECT_VOR);
+    speak(as, plane, altitudeWords(legs[0].alt, end.alt) + DIRECT_VOR);
     end.target = -1;  // flown straight on from there
     return ORDER_DIRECT;
 }
@@ -131,7 +136,7 @@ OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start
 // One clockwise circuit: eight cells turning 45 degrees each, back over the starting cell
 // with the starting heading. Holding legs carry target 1 so that their cells count as
 // planned ahead.
-void holdingPattern(Plane& plane, const RouteLeg& start, const RouteLeg& pending) {
+void holdingPattern(const Airspace& as, Plane& plane, const RouteLeg& start, const RouteLeg& pending) {
     RouteLeg* legs = plane.legs;
     legs[0] = start;
     legs[0].target = 1;
@@ -151,7 +156,7 @@ void holdingPattern(Plane& plane, const RouteLeg& start, const RouteLeg& pending
     legs[8].target = -1;
     legs[8].hold = 0;
     const std::string words = altitudeWords(legs[0].alt, legs[8].alt);
-    speak(plane, words.empty() ? std::string(1, ROGER) : words);
+    speak(as, plane, words.empty() ? std::string(1, ROGER) : words);
 }
 
 }  // namespace
@@ -194,23 +199,23 @@ OrderOutcome applyOrder(Airspace& airspace, Plane& plane, const RouteLeg& pendin
 
     if (plane.state != AIRBORNE) {
         if (plane.state != WAITING) return ORDER_CHARGED_ONLY;
-        speak(plane, std::string(1, ROGER));
+        speak(airspace, plane, std::string(1, ROGER));
         plane.state = CLEARED;
         return ORDER_TAKEOFF;
     }
     const RouteLeg start = plane.legs[plane.leg];
     if (sameOrder(start, pending)) {
-        outward::playPhrase(std::string(1, ROGER), plane.voice, plane.voiceSeed, false);
+        if (!quiet(airspace)) outward::playPhrase(std::string(1, ROGER), plane.voice, plane.voiceSeed, false);
         return ORDER_UNCHANGED;
     }
     if (pending.target == -1) {
-        headingRoute(plane, start, pending);
+        headingRoute(airspace, plane, start, pending);
         return ORDER_HEADING;
     }
     if (pending.hold == 0) {
         if (pending.target < 0 || pending.target >= airspace.objectCount) return ORDER_CHARGED_ONLY;
         return directRoute(airspace, plane, start, pending);
     }
-    holdingPattern(plane, start, pending);
+    holdingPattern(airspace, plane, start, pending);
     return ORDER_HOLD;
 }

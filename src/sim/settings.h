@@ -12,4 +12,7 @@ struct SimSettings {
     int customPlanes = 25;  // the Custom level's planes (limited by whoever fills this)
     int customSched = 2100; // the Custom level's shift length, game seconds
     int customBonus = 475;  // the Custom level's bonus points
+    // 1 in an airspace played ahead to see what would happen: its rules say nothing to the
+    // ticker, the voices, the lamps, the radar or the strips, and build no radio lines.
+    int quiet = 0;
 };

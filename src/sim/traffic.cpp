@@ -66,13 +66,18 @@ bool atObject(const Airspace& as, const Plane& p, int index, MapObject& o) {
 
 bool started(const Plane& p) { return p.inPlay && p.startTime != 0; }
 
+// An airspace played ahead tells the world nothing.
+bool quiet(const Airspace& as) { return as.settings.quiet != 0; }
+
 // First pass for one plane; -1 when it collided.
 int moveAndScore(Airspace& as, Plane& p) {
     p.mark = 0;
     RouteLeg& l = p.legs[p.leg];
     if (inCutCorner(l.x, l.y)) {
-        outward::postTicker(formatMessage(MSG_LOST, {callSignOf(p)}), FAULT);
-        if (!outward::lampIsOn(YELLOW)) outward::setLamp(YELLOW);
+        if (!quiet(as)) {
+            outward::postTicker(formatMessage(MSG_LOST, {callSignOf(p)}), FAULT);
+            if (!outward::lampIsOn(YELLOW)) outward::setLamp(YELLOW);
+        }
         changeScore(as, -200);
         p.inPlay = 0;
         return 0;
@@ -111,7 +116,10 @@ int moveAndScore(Airspace& as, Plane& p) {
             as.collidedB = &p;
             return -1;
         }
-        if (dx <= 1 && dy <= 1) {
+        if (dx <= 1 && dy <= 1 && quiet(as)) {
+            changeScore(as, -100);
+            p.mark = 2;
+        } else if (dx <= 1 && dy <= 1) {
             outward::postTicker(formatMessage(MSG_NEAR_MISS, {callSignOf(p), callSignOf(q)}), EMERGENCY);
             if (!outward::lampIsOn(RED)) {
                 speak(p, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
@@ -129,6 +137,14 @@ int moveAndScore(Airspace& as, Plane& p) {
 void reportArrival(const Airspace& as, Plane& p) {
     const RouteLeg& l = p.legs[p.leg];
     MapObject o;
+    if (quiet(as)) {
+        // Only the marks: the same outcomes as the radio lines below.
+        if (atObject(as, p, p.dest, o)) {
+            const bool good = o.isRunway ? l.heading == o.heading && l.alt <= 1 : l.alt >= 10;
+            p.mark = good ? 1 : -1;
+        }
+        return;
+    }
     if (atObject(as, p, p.dest, o) && !o.isRunway) {
         const std::string vor = name(o.name, sizeof o.name);
         if (l.alt < 10) {
@@ -159,6 +175,10 @@ void reportArrival(const Airspace& as, Plane& p) {
 // A plane whose time has come: a departure asks for take-off, an edge entry reports in.
 void startPlane(Airspace& as, Plane& p, int t) {
     p.startTime = t;
+    if (quiet(as)) {
+        if (p.state != WAITING) separateOnEntry(as, p);
+        return;
+    }
     if (p.state == WAITING) {
         outward::postTicker(formatMessage(MSG_REQUEST_DEPARTURE, {callSignOf(p), objectName(as, p.origin)}), INFO);
         speak(p, "!");
@@ -180,6 +200,7 @@ void startPlane(Airspace& as, Plane& p, int t) {
 void nagIfWaiting(Airspace& as, Plane& p, int t) {
     if (p.state != WAITING || t <= p.startTime + 300 || t % 300 != p.startTime % 300) return;
     changeScore(as, -50);
+    if (quiet(as)) return;
     const int r = as.draw(100, 0);
     const int msg = r < 30 ? MSG_WAITING : r < 60 ? MSG_STILL_WAITING : MSG_IMMEDIATE_DEPARTURE;
     outward::postTicker(formatMessage(msg, {callSignOf(p), objectName(as, p.origin)}), FAULT);
@@ -222,7 +243,7 @@ int runShift(Airspace& as, int t) {
     as.lastStepTime = t;
     const int r = simulationStep(as, t);
     if (r <= 0) {
-        outward::shiftOver(r, as.collidedA, as.collidedB);
+        if (!quiet(as)) outward::shiftOver(r, as.collidedA, as.collidedB);
         return 0;
     }
     as.stripListCount = 0;
@@ -238,7 +259,7 @@ int runShift(Airspace& as, int t) {
             else nagIfWaiting(as, p, t);
         }
     }
-    if (as.stripListCount > 0) outward::refreshFlightStrips();
+    if (as.stripListCount > 0 && !quiet(as)) outward::refreshFlightStrips();
     return 1;
 }
 

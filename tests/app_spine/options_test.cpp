@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 
+#include "app/attract.h"
 #include "app/options.h"
 #include "support/options.h"
 
@@ -80,7 +81,7 @@ TEST_F(OptionsTest, IntegersReadAsTheProfileFormatDoes) {
     EXPECT_EQ(AutoSelect, 0);  // from another section: not ours
 }
 
-TEST_F(OptionsTest, WritesTheSeventeenKeysInOrderAndKeepsEverythingElse) {
+TEST_F(OptionsTest, WritesTheEighteenKeysInOrderAndKeepsEverythingElse) {
     write("; my notes\n[Game]\nSkill=3\nName=Ann\n[Options]\nSingleSound=3\nMusic=0\nFuture=9\n");
     readOptions(path);
     EXPECT_EQ(SingleSound, 3);
@@ -92,7 +93,7 @@ TEST_F(OptionsTest, WritesTheSeventeenKeysInOrderAndKeepsEverythingElse) {
     EXPECT_NE(text.find("Future=9\n"), std::string::npos);
     EXPECT_NE(text.find("Music=0\n"), std::string::npos);
 
-    // A fresh file holds exactly the 17 keys in the game's order, then the colour-safe option.
+    // A fresh file holds exactly the 17 keys in the game's order, then the colour-safe option and the demo's.
     std::filesystem::remove(path);
     resetOptions();
     Resolution = 3;
@@ -100,9 +101,16 @@ TEST_F(OptionsTest, WritesTheSeventeenKeysInOrderAndKeepsEverythingElse) {
     EXPECT_EQ(read(),
               "[Options]\nAutoSelect=0\nShowGrid=0\nMusic=1\nEffects=1\nVoice=1\nResolution=3\n"
               "CustomSkill=1\nCustomPlanes=25\nCustomSched=2100\nCustomBonus=475\nShowRoutes=1\n"
-              "MapDetails=1\nStormTrak=1\nRadarSweep=1\nWindowed=0\nAirportSelect=0\nDirectEntry=1\nColourSafe=0\n");
+              "MapDetails=1\nStormTrak=1\nRadarSweep=1\nWindowed=0\nAirportSelect=0\nDirectEntry=1\nColourSafe=0\n"
+              "AttractMode=1\n");
     readOptions(path);
     EXPECT_EQ(Resolution, 3);
+    // The demo switched off stays off.
+    write("[Options]\nAttractMode=0\n");
+    readOptions(path);
+    EXPECT_EQ(AttractMode, 0);
+    ASSERT_TRUE(writeOptions(path));
+    EXPECT_NE(read().find("AttractMode=0\n"), std::string::npos);
 }
 
 TEST_F(OptionsTest, GarbageLongLinesAndBinaryBytesGiveTheDefaults) {

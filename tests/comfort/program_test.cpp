@@ -64,7 +64,7 @@ TEST_F(ComfortProgramTest, TheOptionIsKeptAfterTheOthersAndFlippedFromTheEndOfTh
     EXPECT_TRUE(before & ui::MF_CHECKED);
     EXPECT_FALSE(after & ui::MF_CHECKED);
     const std::string file = optionsFileText();
-    EXPECT_NE(file.find("[Options]\nColourSafe=0\nMusic=0\n"), std::string::npos) << file;  // kept in its place
+    EXPECT_NE(file.find("\nColourSafe=0\nMusic=0\n"), std::string::npos) << file;  // kept in its place
     EXPECT_EQ(file.find("ColourSafe=1"), std::string::npos) << file;
 }
 

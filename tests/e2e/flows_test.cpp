@@ -189,7 +189,7 @@ TEST_F(E2eFixture, OptionsToggledInTheMenusAreInTheOptionsFileAfterExit) {
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(ranOut);
     ASSERT_GE(items.size(), 7u);
-    EXPECT_EQ(items[5], "Display Options");
+    EXPECT_EQ(items[5], "&Display Options");
     EXPECT_EQ(items[6], "So&unds");
     const std::string ini = optionsFileText();
     EXPECT_NE(ini.find("ShowGrid=1"), std::string::npos) << ini;

@@ -40,6 +40,8 @@ struct ProgramFixture : ::testing::Test {
     std::vector<int> answers;
     // The exit status the run must end with (run() checks it).
     int expectedExit = 0;
+    // The program's command line.
+    std::string commandLine = "/NOSPLASH";
 
     void SetUp() override {
         // A parameterised test's name holds a "/", which would make a folder inside the folder.
@@ -67,8 +69,11 @@ struct ProgramFixture : ::testing::Test {
 
     std::string iniFile() const { return (folder / "quorvan.ini").string(); }
 
+    // The idle screen's demo would start after a minute of virtual time and play a shift of
+    // its own: off unless a test asks for it.
     void writeOptionsFile(const std::string& body) {
-        std::ofstream(iniFile()) << "[Options]\n" << body;
+        std::ofstream(iniFile()) << "[Options]\n"
+                                 << (body.find("AttractMode") == std::string::npos ? "AttractMode=0\n" : "") << body;
     }
 
     std::string optionsFileText() const {
@@ -87,6 +92,7 @@ struct ProgramFixture : ::testing::Test {
     }
 
     int runProgram() {
+        if (!fs::exists(iniFile())) writeOptionsFile("");
         headless::setWaitHook([this] {
             if (next < steps.size()) {
                 steps[next++]();
@@ -101,7 +107,7 @@ struct ProgramFixture : ::testing::Test {
         StartOptions options;
         options.backend = display::Backend::Headless;
         options.exePath = (folder / "quorvan").string();
-        options.commandLine = "/NOSPLASH";
+        options.commandLine = commandLine;
         int code = 0;
         if (!startUp(options, code)) return code;
         // Answers from the script instead of a message box.

@@ -3,7 +3,10 @@
 //
 //   simtrace AIRPORT.apt --skill N --seed S [--width 800|1024] [--storms 0|1]
 //            [--direct 0|1] [--custom PLANES SECONDS] [--orders FILE] [--until T]
-//            [--voices N]
+//            [--voices N] [--controller]
+//
+// --controller lets the computer controller play the shift: its orders are given before
+// each step, the way the orders file's are, and each is printed like an executed EXEC.
 //
 // Game time advances one second at a time through the game clock (a fake millisecond
 // clock moved 401 ms per second), and the simulation task runs after each second. After
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/controller.h"
 #include "json.h"
 #include "orders_file.h"
 #include "sim/airport.h"
@@ -49,13 +53,14 @@ struct Args {
     std::string orders;
     int until = -1;
     int voices = 21;
+    bool controller = false;
 };
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "simtrace: %s\nusage: simtrace AIRPORT.apt --skill N --seed S [--width 800|1024] "
                  "[--storms 0|1] [--direct 0|1] [--custom PLANES SECONDS] [--orders FILE] [--until T] "
-                 "[--voices N]\n",
+                 "[--voices N] [--controller]\n",
                  why);
     std::exit(2);
 }
@@ -83,6 +88,7 @@ Args parseArgs(int argc, char** argv) {
         else if (arg == "--until") a.until = int(number(next("--until needs T"), "bad --until"));
         else if (arg == "--voices") a.voices = int(number(next("--voices needs N"), "bad --voices"));
         else if (arg == "--orders") a.orders = next("--orders needs FILE");
+        else if (arg == "--controller") a.controller = true;
         else if (arg == "--custom") {
             a.customPlanes = int(number(next("--custom needs PLANES SECONDS"), "bad --custom planes"));
             a.customSeconds = int(number(next("--custom needs PLANES SECONDS"), "bad --custom seconds"));
@@ -178,6 +184,43 @@ std::string stepLine(int t, int result) {
         .done();
 }
 
+// The computer controller's orders before the step at t, each printed as EXEC prints.
+void controllerOrders(int t) {
+    if (t % 15 != 0 || t == airspace.lastStepTime) return;
+    for (const ControllerOrder& order : chooseOrders(airspace, t)) {
+        Plane& p = airspace.planes[size_t(order.plane)];
+        const int before = airspace.freeOrders, scoreBefore = airspace.score;
+        if (!giveOrder(airspace, order)) continue;
+        std::string route = "[";
+        for (int k = 0; k < p.legCount; ++k) {
+            const RouteLeg& l = p.legs[k];
+            route += (k ? "," : "") + JsonObject()
+                                          .num("x", l.x)
+                                          .num("y", l.y)
+                                          .num("alt", l.alt)
+                                          .num("heading", l.heading)
+                                          .num("speed", l.speed)
+                                          .num("target", l.target)
+                                          .num("hold", l.hold)
+                                          .done();
+        }
+        const std::string line = JsonObject()
+                                     .num("t", t)
+                                     .str("controller", p.callSign)
+                                     .str("order", order.takeoff ? "TAKEOFF" : "EXEC")
+                                     .num("alt", order.alt)
+                                     .num("heading", order.heading)
+                                     .num("speed", order.speed)
+                                     .num("target", order.target)
+                                     .num("paid", before == airspace.freeOrders ? scoreBefore - airspace.score : 0)
+                                     .raw("route", route + "]")
+                                     .raw("calls", takeCalls())
+                                     .done() +
+                                 "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +260,7 @@ int main(int argc, char** argv) {
         advanceGameTime();
         const int t = gameTime;
         for (; nextOrder < orders.size() && orders[nextOrder].t <= t; ++nextOrder) giveOrder(orders[nextOrder]);
+        if (args.controller) controllerOrders(t);
         const int before = airspace.lastStepTime;
         const int busy = simulationTask();
         if (t % 15 != 0 || t == before) continue;
