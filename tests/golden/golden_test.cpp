@@ -3,7 +3,9 @@
 // writes NAME.actual.png and NAME.diff.png (mismatching pixels in red) into the test's
 // working folder and names them in the failure.
 // After a change that is meant to alter the screens, make the pictures again with:
-//   QV_GOLDEN_UPDATE=1 build/tests/golden/golden_tests
+//   QV_GOLDEN_UPDATE=1 ctest --test-dir build -R GoldenTest
+// (one program per process, as ctest runs them: a second shift in the same process does
+// not yet paint the same screen as a first)
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
