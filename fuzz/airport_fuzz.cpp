@@ -1,11 +1,13 @@
-// LIBS: qv_sim qv_sim_null
+// LIBS: qv_sim qv_sim_null qv_platform
 // Airport files from anywhere: the loader and the catalogue's first look must refuse
 // what is broken without reading outside the file, and whatever they accept must be
-// playable, so an accepted airport also gets a shift generated and a few steps run.
+// playable, so an accepted airport also has its radar picture decoded, as the game does,
+// and gets a shift generated and a few steps run.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/drawing/image.h"
 #include "sim/airport.h"
 #include "sim/airspace.h"
 #include "sim/traffic.h"
@@ -33,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.file.size = uint32_t(size);
     world.file.loaded = 1;
     if (!prepareLoadedAirport(world, "fuzz.apt")) return 0;
+
+    plat::RgbImage picture;
+    if (plat::decodeImageMemory(world.pictureBytes, world.pictureSize, plat::IMAGE_JPEG, picture) == plat::IMAGE_OK &&
+        picture.pixels.size() != size_t(picture.width) * size_t(picture.height) * 3)
+        std::abort();
 
     MapObject out;
     for (int i = -1; i <= world.objectCount; ++i) getObject(world, i, out);

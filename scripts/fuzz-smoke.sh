@@ -1,121 +1,41 @@
 #!/usr/bin/env bash
-# Short run of the fuzz targets (airport files, music, high scores, the video) under AddressSanitizer: builds it with clang
-# in its own folder, makes a seed corpus of small good and broken airport files, and
-# fuzzes for about 60 seconds (or a fixed number of runs). Exits non-zero if the target
-# crashes.
-#   scripts/fuzz-smoke.sh [BUILD_DIR] [RUNS]
+# Short run of every fuzz target under AddressSanitizer and UndefinedBehaviorSanitizer: builds
+# them with clang in their own folder, makes a seed corpus for each from the shipped files (and
+# a few small good and broken ones), and fuzzes each for a few seconds or a fixed number of runs.
+# Exits non-zero if a target crashes; its log and the input that did it are in BUILD_DIR.
+#   scripts/fuzz-smoke.sh [BUILD_DIR] [RUNS] [SECONDS]
+#   scripts/fuzz-smoke.sh build-fuzz "" 600 -seeds-only    # make the corpora, fuzz nothing
+# FUZZ_TARGETS="options_fuzz dib_fuzz" limits the run to those targets.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build-fuzz}"
+build="$(realpath -m "${1:-$root/build-fuzz}")"
 runs="${2:-}"
+seconds="${3:-15}"
+seeds_only="${4:-}"
+all_targets=(airport_fuzz midi_fuzz hiscore_fuzz video_fuzz options_fuzz sound_fuzz dib_fuzz picture_fuzz
+             aptdesc_fuzz orders_fuzz)
+read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz hiscore_fuzz video_fuzz >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 
-corpus="$build/airport-corpus"
-rm -rf "$corpus"
-mkdir -p "$corpus"
-/usr/bin/python3 - "$corpus" <<'PY'
-import struct, sys, os
-out = sys.argv[1]
+"$root/fuzz/make-seeds.sh" "$root" "$build/corpus"
+[ "$seeds_only" = "-seeds-only" ] && exit 0
 
-def obj(name, gx, gy, vor=0, runway=0, major=0, heading=0, flip=0):
-    return struct.pack('<4s20sHHHHHHHHIIIhH', name, name + b' beacon', 0, 0, gx * 11 + 5, gy * 11 + 5,
-                       vor, runway, major, heading, 0xFFFFFF, 0x00FF00, 0x808080, 0, flip)
-
-def airport(objects, width=800, name=b'Seedfield', picture=b'\xff\xd8\xff\xd9', flags=(1, 1, 1, 1)):
-    objs = b''.join(objects)
-    header = struct.pack('<H32sHIIIHHHHH2sIII4s', 0xCFAC, name, len(objects), 76, 76 + len(objs), len(picture),
-                         width, flags[0], flags[1], flags[2], flags[3], b'\0\0', 0x00FF00, 0x00FFFF, 0xFFFFFF,
-                         b'\0' * 4)
-    assert len(header) == 76
-    return header + objs + picture
-
-good = [obj(b'NTH', 24, 3, vor=1), obj(b'EST', 45, 24, vor=1), obj(b'09', 20, 24, runway=1, major=1, heading=90, flip=50),
-        obj(b'27', 28, 26, runway=1, heading=270)]
-seeds = {
-    'good.apt': airport(good),
-    'wide.apt': airport(good, width=1024),
-    'one-runway.apt': airport([obj(b'ONE', 24, 3, vor=1), obj(b'18', 24, 24, runway=1, heading=180, flip=100)]),
-    'truncated.apt': airport(good)[:150],
-    'header-only.apt': airport(good)[:76],
-    'incomplete.apt': airport(good, flags=(1, 0, 1, 1)),
-    'no-vor.apt': airport([obj(b'09', 20, 24, runway=1, heading=90)]),
-    'edge-objects.apt': airport([obj(b'CNR', 48, 0, vor=1), obj(b'ZRO', 0, 0, runway=1, heading=45)]),
-    'tiny.apt': b'\xac\xcf',
-}
-for name, data in seeds.items():
-    with open(os.path.join(out, name), 'wb') as f:
-        f.write(data)
-PY
-
-if [ -n "$runs" ]; then limit=(-runs="$runs"); else limit=(-max_total_time=60); fi
-echo "fuzzing airport files: ${limit[*]}"
-"$build/fuzz/airport_fuzz" "${limit[@]}" -max_len=8192 -rss_limit_mb=2048 "$corpus" 2>"$build/airport-fuzz.log" || {
-    tail -40 "$build/airport-fuzz.log"
-    echo "airport fuzz target failed" >&2
-    exit 1
-}
-tail -2 "$build/airport-fuzz.log"
-
-# The music reader, seeded with the shipped pieces.
-midi_corpus="$build/midi-corpus"
-rm -rf "$midi_corpus"
-mkdir -p "$midi_corpus"
-cp "$root"/data/mci/*.mci "$midi_corpus/"
-if [ -n "$runs" ]; then mlimit=(-runs="$runs"); else mlimit=(-max_total_time=20); fi
-echo "fuzzing music files: ${mlimit[*]}"
-"$build/fuzz/midi_fuzz" "${mlimit[@]}" -max_len=16384 -rss_limit_mb=2048 "$midi_corpus" 2>"$build/midi-fuzz.log" || {
-    tail -40 "$build/midi-fuzz.log"
-    echo "music fuzz target failed" >&2
-    exit 1
-}
-tail -2 "$build/midi-fuzz.log"
-
-# The high-score reader, seeded with the shipped empty table, a full one and broken sizes.
-hiscore_corpus="$build/hiscore-corpus"
-rm -rf "$hiscore_corpus"
-mkdir -p "$hiscore_corpus"
-cp "$root/data/hiscore.dat" "$hiscore_corpus/empty.dat"
-/usr/bin/python3 - "$hiscore_corpus" <<'PY'
-import struct, sys, os
-out = sys.argv[1]
-def record(name, score, airport):
-    return struct.pack('<32sH70s', name, score, airport)
-full = b''.join(record(b'Controller %d' % i, 1000 - 50 * i, b'Boston Logan') for i in range(10))
-seeds = {
-    'full.dat': full,
-    'unsorted.dat': full[104:] + full[:104],
-    'unterminated.dat': b'\x41' * 1040,
-    'short.dat': full[:1039],
-    'long.dat': full + b'\0',
-}
-for name, data in seeds.items():
-    with open(os.path.join(out, name), 'wb') as f:
-        f.write(data)
-PY
-if [ -n "$runs" ]; then hlimit=(-runs="$runs"); else hlimit=(-max_total_time=20); fi
-echo "fuzzing high-score files: ${hlimit[*]}"
-"$build/fuzz/hiscore_fuzz" "${hlimit[@]}" -max_len=2048 -rss_limit_mb=2048 "$hiscore_corpus" 2>"$build/hiscore-fuzz.log" || {
-    tail -40 "$build/hiscore-fuzz.log"
-    echo "high-score fuzz target failed" >&2
-    exit 1
-}
-tail -2 "$build/hiscore-fuzz.log"
-
-# The video reader, seeded with the shipped video and cut-off pieces of it.
-video_corpus="$build/video-corpus"
-rm -rf "$video_corpus"
-mkdir -p "$video_corpus"
-cp "$root/data/grf/main.avi" "$video_corpus/main.avi"
-head -c 20000 "$root/data/grf/main.avi" >"$video_corpus/head.avi"
-head -c 600 "$root/data/grf/main.avi" >"$video_corpus/header.avi"
-if [ -n "$runs" ]; then vlimit=(-runs="$runs"); else vlimit=(-max_total_time=20); fi
-echo "fuzzing videos: ${vlimit[*]}"
-"$build/fuzz/video_fuzz" "${vlimit[@]}" -max_len=65536 -rss_limit_mb=2048 "$video_corpus" 2>"$build/video-fuzz.log" || {
-    tail -40 "$build/video-fuzz.log"
-    echo "video fuzz target failed" >&2
-    exit 1
-}
-tail -2 "$build/video-fuzz.log"
+# The longest input each target takes: whole shipped files where they are big.
+declare -A max_len=([airport_fuzz]=65536 [midi_fuzz]=16384 [hiscore_fuzz]=2048 [video_fuzz]=65536
+                    [options_fuzz]=4096 [sound_fuzz]=16384 [dib_fuzz]=70000 [picture_fuzz]=400000
+                    [aptdesc_fuzz]=16384 [orders_fuzz]=4096)
+for t in "${targets[@]}"; do
+    if [ -n "$runs" ]; then limit=(-runs="$runs"); else limit=(-max_total_time="$seconds"); fi
+    echo "fuzzing ${t%_fuzz}: ${limit[*]}"
+    # Standard output closed: the orders target prints simtrace's lines.
+    (cd "$build" && "$build/fuzz/$t" "${limit[@]}" -max_len="${max_len[$t]}" -rss_limit_mb=2048 -close_fd_mask=1 \
+        -artifact_prefix="$build/$t-" "$build/corpus/${t%_fuzz}" 2>"$build/$t.log") || {
+        tail -40 "$build/$t.log"
+        echo "$t failed: log $build/$t.log" >&2
+        exit 1
+    }
+    tail -1 "$build/$t.log"
+done

@@ -311,7 +311,7 @@ bool writeProfileKeys(const std::string& iniPath, const std::string& section, co
                 if (inSection) flushMissing();
                 inSection = sameName(name, section);
                 sawSection |= inSection;
-                out.putLine(line);
+                out.putLine(piece);  // as it was, line end and all
                 continue;
             }
             if (inSection && keyOf(line, k, v)) {
@@ -326,7 +326,8 @@ bool writeProfileKeys(const std::string& iniPath, const std::string& section, co
                     }
                 if (replaced) continue;
             }
-            out.putLine(line);
+            // Not ours: kept byte for byte, so writing twice gives the same file.
+            out.putLine(piece);
         }
         ok = ok && !lines.failed();
         ::close(in);

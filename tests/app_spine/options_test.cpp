@@ -286,12 +286,29 @@ TEST_F(OptionsTest, LongLinesAndManyLinesAcrossReadsAreReadAndKeptByteForByte) {
     ASSERT_TRUE(writeOptions(path));
     const std::string text = read();
     EXPECT_EQ(text.compare(0, head.size(), head), 0);
-    EXPECT_NE(text.find("[Options]\nMusic=0\n"), std::string::npos);
+    EXPECT_NE(text.find("[Options]\r\nMusic=0\n"), std::string::npos);
     EXPECT_NE(text.find("Voice=0\n"), std::string::npos);
     resetOptions();
     readOptions(path);
     EXPECT_EQ(Voice, 0);
     EXPECT_EQ(CustomPlanes, 40);
+}
+
+TEST_F(OptionsTest, LinesNotOursKeepTheirLineEndsSoASecondWriteChangesNothing) {
+    // Hand-edited: CR LF ends, a doubled CR, a section header without its bracket.
+    const std::string theirs = "; notes\r\n[Optio\r\nkey=v\r\r\n[Game]\r\nName=Ada\r\r\n";
+    write(theirs + "[Options]\r\nMusic=0\r\nnote=mine\r\r\n");
+    readOptions(path);
+    ASSERT_TRUE(writeOptions(path));
+    const std::string once = read();
+    EXPECT_EQ(once.compare(0, theirs.size(), theirs), 0) << once;
+    EXPECT_NE(once.find("[Options]\r\nMusic=0\n"), std::string::npos) << once;
+    EXPECT_NE(once.find("note=mine\r\r\n"), std::string::npos) << once;
+    resetOptions();
+    readOptions(path);
+    EXPECT_EQ(Music, 0);
+    ASSERT_TRUE(writeOptions(path));
+    EXPECT_EQ(read(), once);
 }
 
 TEST(NameNormalisation, LowerCaseWithAFirstCapital) {

@@ -67,6 +67,34 @@ std::string routeJson(const Plane& p) {
 
 }  // namespace
 
+bool parseOrders(std::istream& in, std::vector<TraceOrder>& orders, int& badLineNumber, std::string& why) {
+    orders.clear();
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream words(text);
+        TraceOrder o{};
+        o.line = number;
+        badLineNumber = number;
+        std::string t;
+        if (!(words >> t >> o.callSign >> o.what) || !wholeNumber(t, o.t) || o.t < 0) {
+            why = "expected \"T CALLSIGN TAKEOFF\", \"T CALLSIGN DIRECT NAME ALT\" or "
+                  "\"T CALLSIGN EXEC ALT HEADING SPEED TARGET\"";
+            return false;
+        }
+        if (o.what == "EXEC") why = readExec(words, o);
+        else if (o.what == "DIRECT") {
+            if (!(words >> o.object >> o.alt)) why = "DIRECT needs NAME ALT";
+        } else if (o.what != "TAKEOFF") why = "unknown order " + o.what;
+        std::string rest;
+        if (why.empty() && words >> rest) why = "unexpected \"" + rest + "\" after the order";
+        if (!why.empty()) return false;
+        orders.push_back(o);
+    }
+    std::stable_sort(orders.begin(), orders.end(), [](const TraceOrder& a, const TraceOrder& b) { return a.t < b.t; });
+    return true;
+}
+
 std::vector<TraceOrder> readOrders(const std::string& path) {
     std::vector<TraceOrder> orders;
     if (path.empty()) return orders;
@@ -75,34 +103,15 @@ std::vector<TraceOrder> readOrders(const std::string& path) {
         std::fprintf(stderr, "simtrace: cannot read orders file %s\n", path.c_str());
         std::exit(2);
     }
-    std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        if (text.empty() || text[0] == '#') continue;
-        std::istringstream words(text);
-        TraceOrder o{};
-        o.line = number;
-        std::string t;
-        if (!(words >> t >> o.callSign >> o.what) || !wholeNumber(t, o.t) || o.t < 0)
-            badLine(path, number, "expected \"T CALLSIGN TAKEOFF\", \"T CALLSIGN DIRECT NAME ALT\" or "
-                                  "\"T CALLSIGN EXEC ALT HEADING SPEED TARGET\"");
-        std::string why;
-        if (o.what == "EXEC") why = readExec(words, o);
-        else if (o.what == "DIRECT") {
-            if (!(words >> o.object >> o.alt)) why = "DIRECT needs NAME ALT";
-        } else if (o.what != "TAKEOFF") why = "unknown order " + o.what;
-        std::string rest;
-        if (why.empty() && words >> rest) why = "unexpected \"" + rest + "\" after the order";
-        if (!why.empty()) badLine(path, number, why);
-        orders.push_back(o);
-    }
-    std::stable_sort(orders.begin(), orders.end(), [](const TraceOrder& a, const TraceOrder& b) { return a.t < b.t; });
+    int line = 0;
+    std::string why;
+    if (!parseOrders(in, orders, line, why)) badLine(path, line, why);
     return orders;
 }
 
-void checkOrders(const std::vector<TraceOrder>& orders, const std::string& path) {
+bool findBadOrder(const std::vector<TraceOrder>& orders, int& badLineNumber, std::string& why) {
     // The first bad line in the file, whatever its time.
     const TraceOrder* bad = nullptr;
-    std::string why;
     for (const TraceOrder& o : orders) {
         std::string problem;
         if (!planeCalled(o.callSign)) problem = "no plane " + o.callSign + " in this shift";
@@ -114,7 +123,14 @@ void checkOrders(const std::vector<TraceOrder>& orders, const std::string& path)
             why = problem;
         }
     }
-    if (bad) badLine(path, bad->line, why);
+    if (bad) badLineNumber = bad->line;
+    return bad != nullptr;
+}
+
+void checkOrders(const std::vector<TraceOrder>& orders, const std::string& path) {
+    int line = 0;
+    std::string why;
+    if (findBadOrder(orders, line, why)) badLine(path, line, why);
 }
 
 void giveOrder(const TraceOrder& o) {

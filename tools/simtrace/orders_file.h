@@ -7,6 +7,7 @@
 //       ALT 1..10, HEADING 0..315 in steps of 45, SPEED -1|0|1, TARGET -1 for a heading,
 //       an object index for a direct course, or HOLD
 // Blank lines and lines starting with # are skipped.
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,18 @@ struct TraceOrder {
 // TARGET HOLD, until the airport says which index that is.
 constexpr int HOLD_TARGET = -2;
 
+// Reads the lines of an orders file, sorted by time. False at the first line it cannot
+// read, with that line's number and the reason. readOrders and the fuzz target call it.
+bool parseOrders(std::istream& in, std::vector<TraceOrder>& orders, int& badLineNumber, std::string& why);
+
 // Reads and checks the file's lines, sorted by time (lines of one time keep their order).
 // A line it cannot read is reported with its number on standard error and the program
 // exits with status 2.
 std::vector<TraceOrder> readOrders(const std::string& path);
+
+// The first line (in the file's order) whose call sign is none of the shift's planes or
+// whose EXEC object index is past the airport's objects: true with its number and why.
+bool findBadOrder(const std::vector<TraceOrder>& orders, int& badLineNumber, std::string& why);
 
 // Checks the orders against the generated shift: every call sign must be one of its
 // planes and every EXEC object index one of the airport's objects. Reports the first line
