@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/shift_settings.h"
 #include "dialogs/new_game.h"
 #include "media/music.h"
@@ -30,6 +31,7 @@ void startShift() {
         if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_SHOW);
     }
     newShift(airspace, gameSetup.skill);
+    beginShiftLog();
     const int first = firstArrivalTime(airspace);
     running = 1;
     setPaused(0);
@@ -51,6 +53,7 @@ void newGameCommand() {
 
     // The rules read the options as they stand at the start of the shift.
     airspace.settings = shiftSettings();
+    noteShiftSeed();
     if (loadAirport(airspace, dataPath(std::string("apt/") + gameSetup.airportFile))) startShift();
 
     // Even after a failed load: the previous shift's end may have left sounds, the capture

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/replay.h"
 #include "app/screen.h"
 #include "app/splash.h"
 #include "control/control_panel.h"
@@ -54,6 +55,7 @@ const char* const usage =
     "arrivals, clear the departures and send the overflights out at 10,000 ft.\n"
     "\n"
     "  /NOSPLASH, --nosplash  start without the opening splash screen\n"
+    "  --replay FILE          play a shift log back (keys 1..4: 1x, 2x, 4x, 8x)\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
@@ -90,7 +92,11 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The opening show slides away a picture of the desktop as it was before the game
     // appeared, so it is taken now, before the first window; the show itself covers the
     // whole desktop, and the game screen takes its own size when it is set up.
-    skipSplash = wantsNoSplash(options.commandLine);
+    // "--replay FILE" plays a shift log once the screen is up; the show would only delay it.
+    const std::string replayFlag = "--replay ";
+    const bool replaying = options.commandLine.rfind(replayFlag, 0) == 0;
+    prepareStartCheck(replaying ? options.commandLine.substr(replayFlag.size()) : std::string());
+    skipSplash = replaying || wantsNoSplash(options.commandLine);
     if (!skipSplash) keepDesktopPicture();
 
     // The screen comes first, so that every message of the start (the sound system's too)
@@ -107,7 +113,7 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // The displays put their own idle tasks in place as they are made; the simulation's
     // is there from the start (it does nothing while no shift runs).
     static_assert(SIMULATION_NEVER == IDLE_NEVER);
-    setIdleTask(IDLE_SIMULATION, simulationTask, simulationDue);
+    setIdleTask(IDLE_SIMULATION, shiftTask, shiftTaskDue);
     // The screen's child displays, in the order the set-up makes them.
     registerTicker();
     registerClockAndScope();

@@ -9,6 +9,10 @@ constexpr uint8_t V = ui::FVIRTKEY;
 ui::AcceleratorTable mainTable() {
     using namespace wm;
     return {
+        {V, '1', 4061},  // the replay's speeds: 1x, 2x, 4x, 8x
+        {V, '2', 4062},
+        {V, '3', 4063},
+        {V, '4', 4064},
         {V, 'F', 4042},
         {V | ui::FALT, 'F', 500},
         {V, 'N', 4041},
