@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Short run of the fuzz targets (airport files, music, high scores, the video) under AddressSanitizer: builds it with clang
+# Short run of the fuzz targets (airport files, music, high scores, the video, shift logs) under AddressSanitizer: builds it with clang
 # in its own folder, makes a seed corpus of small good and broken airport files, and
 # fuzzes for about 60 seconds (or a fixed number of runs). Exits non-zero if the target
 # crashes.
@@ -11,7 +11,7 @@ runs="${2:-}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz hiscore_fuzz video_fuzz >/dev/null
+cmake --build "$build" -j"$(nproc)" --target airport_fuzz midi_fuzz hiscore_fuzz video_fuzz replay_fuzz >/dev/null
 
 corpus="$build/airport-corpus"
 rm -rf "$corpus"
@@ -119,3 +119,37 @@ echo "fuzzing videos: ${vlimit[*]}"
     exit 1
 }
 tail -2 "$build/video-fuzz.log"
+
+# The shift-log reader, seeded with logs of a shipped airport (its real checksum, so that the
+# mutations are played too) and broken ones.
+replay_corpus="$build/replay-corpus"
+rm -rf "$replay_corpus"
+mkdir -p "$replay_corpus"
+/usr/bin/python3 - "$replay_corpus" "$root/data/apt/boston8.apt" <<'PY'
+import sys, os
+out, apt = sys.argv[1], sys.argv[2]
+h = 2166136261
+for b in open(apt, 'rb').read():
+    h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+header = ('QVR 1\nairport boston8.apt %08x\nskill 3\nsettings 800 0 1 1 25 2100 475\nvoices 21\n'
+          'laststep 0\nseed 4242\nname Fuzz\nbegin\n' % h)
+seeds = {
+    'orders.qvr': header + '60 1 ORDER 0 0 0 10 90 0 -1 0\n75 0 NOSTEP\n120 1 ORDER 1 0 0 5 180 1 3 0\n300 0 QUIT\n',
+    'hold.qvr': header + '90 1 ORDER 2 0 0 4 0 -1 9 1\n600 1 QUIT\n',
+    'empty.qvr': header,
+    'cut.qvr': header[:60],
+    'old.qvr': 'QVR 0\n' + header[6:],
+}
+for name, text in seeds.items():
+    with open(os.path.join(out, name), 'w') as f:
+        f.write(text)
+PY
+if [ -n "$runs" ]; then rlimit=(-runs="$runs"); else rlimit=(-max_total_time=20); fi
+echo "fuzzing shift logs: ${rlimit[*]}"
+QV_REPLAY_APT="$root/data/apt/boston8.apt" "$build/fuzz/replay_fuzz" "${rlimit[@]}" -max_len=4096 -rss_limit_mb=2048 \
+    "$replay_corpus" 2>"$build/replay-fuzz.log" || {
+    tail -40 "$build/replay-fuzz.log"
+    echo "shift-log fuzz target failed" >&2
+    exit 1
+}
+tail -2 "$build/replay-fuzz.log"

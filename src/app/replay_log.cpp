@@ -64,7 +64,8 @@ bool parseEvent(const std::vector<std::string>& w, int line, LogEvent& e, LogErr
     e.stepped = int(stepped);
     std::vector<long> v;
     if (w[2] == "ORDER") {
-        if (!numbers(w, 3, {{0, 999}, {-1000, 1000}, {-1000, 1000}, {0, 99}, {0, 359}, {-1, 1}, {-1, 9999}, {0, 1}}, v))
+        if (!numbers(w, 3, {{0, 999}, {-1000, 1000}, {-1000, 1000}, {0, 10}, {0, 315}, {-1, 1}, {-1, 9999}, {0, 1}}, v) ||
+            v[4] % 45 != 0)
             return fail(error, line, "the order is damaged");
         e.kind = LogEvent::ORDER;
         e.plane = int(v[0]);
