@@ -107,3 +107,24 @@ printf 'airport "X"\nvor A "B" 99 99 label sideways\nmap area 1,2,3 1,1 2\n' >"$
 printf '# arrivals turned and sent home\n60 NW659 EXEC 3 90 -1 -1\n75 KL649 EXEC 5 0 0 HOLD\n90 NW659 EXEC 2 0 1 0\n135 UA156 DIRECT LWM 4\n140 UA156 EXEC 10 315 0 3\n' >"$out/orders/boston.txt"
 printf '60 NW659 TAKEOFF\n\n61 NW659 EXEC 11 90 0 -1\n' >"$out/orders/bad-alt.txt"
 printf '100 XX000 EXEC 3 90 0 -1\n20 NW659 EXEC 3 45 0 99\n' >"$out/orders/unknown.txt"
+
+# Shift logs headed with boston8's real checksum, so mutated logs are played too.
+mkdir -p "$out/replay"
+/usr/bin/python3 - "$out/replay" "$root/data/apt/boston8.apt" <<'PY'
+import sys, os
+out, apt = sys.argv[1], sys.argv[2]
+h = 2166136261
+for b in open(apt, 'rb').read():
+    h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+header = ('QVR 1\nairport boston8.apt %08x\nskill 3\nsettings 800 0 1 1 25 2100 475\nvoices 21\n'
+          'laststep 0\nseed 4242\nname Fuzz\nbegin\n' % h)
+seeds = {
+    'orders.qvr': header + '60 1 ORDER 0 0 0 10 90 0 -1 0\n75 0 NOSTEP\n120 1 ORDER 1 0 0 5 180 1 3 0\n300 0 QUIT\n',
+    'hold.qvr': header + '90 1 ORDER 2 0 0 4 0 -1 9 1\n600 1 QUIT\n',
+    'empty.qvr': header,
+    'cut.qvr': header[:60],
+}
+for name, data in seeds.items():
+    with open(os.path.join(out, name), 'w') as f:
+        f.write(data)
+PY

@@ -13,7 +13,7 @@ runs="${2:-}"
 seconds="${3:-15}"
 seeds_only="${4:-}"
 all_targets=(airport_fuzz midi_fuzz hiscore_fuzz video_fuzz options_fuzz sound_fuzz dib_fuzz picture_fuzz
-             aptdesc_fuzz orders_fuzz)
+             aptdesc_fuzz orders_fuzz replay_fuzz)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
@@ -26,12 +26,12 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 # The longest input each target takes: whole shipped files where they are big.
 declare -A max_len=([airport_fuzz]=65536 [midi_fuzz]=16384 [hiscore_fuzz]=2048 [video_fuzz]=65536
                     [options_fuzz]=4096 [sound_fuzz]=16384 [dib_fuzz]=70000 [picture_fuzz]=400000
-                    [aptdesc_fuzz]=16384 [orders_fuzz]=4096)
+                    [aptdesc_fuzz]=16384 [orders_fuzz]=4096 [replay_fuzz]=4096)
 for t in "${targets[@]}"; do
     if [ -n "$runs" ]; then limit=(-runs="$runs"); else limit=(-max_total_time="$seconds"); fi
     echo "fuzzing ${t%_fuzz}: ${limit[*]}"
     # Standard output closed: the orders target prints simtrace's lines.
-    (cd "$build" && "$build/fuzz/$t" "${limit[@]}" -max_len="${max_len[$t]}" -rss_limit_mb=2048 -close_fd_mask=1 \
+    (cd "$build" && QV_REPLAY_APT="$root/data/apt/boston8.apt" "$build/fuzz/$t" "${limit[@]}" -max_len="${max_len[$t]}" -rss_limit_mb=2048 -close_fd_mask=1 \
         -artifact_prefix="$build/$t-" "$build/corpus/${t%_fuzz}" 2>"$build/$t.log") || {
         tail -40 "$build/$t.log"
         echo "$t failed: log $build/$t.log" >&2

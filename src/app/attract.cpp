@@ -1,5 +1,7 @@
 #include "app/attract.h"
 
+#include "app/replay.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -136,11 +138,11 @@ int demoSimulationTask() {
     } else if (idleScreen() && (startAtOnce || (AttractMode != 0 && now - lastInputMs >= DEMO_AFTER_IDLE_MS))) {
         startDemo();
     }
-    return simulationTask();
+    return shiftTask();  // the shift log's wrapper round the rules' task
 }
 
 uint32_t demoSimulationDue() {
-    uint32_t due = simulationDue();
+    uint32_t due = shiftTaskDue();
     if (active || !idleScreen()) return due;
     if (startAtOnce) return 0;
     if (AttractMode == 0) return due;

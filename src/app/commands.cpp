@@ -8,6 +8,7 @@
 #include "app/layout.h"
 #include "app/main_window.h"
 #include "app/new_game_command.h"
+#include "app/replay.h"
 #include "control/execute.h"
 #include "control/orders.h"
 #include "control/strip_selection.h"
@@ -172,7 +173,7 @@ void dispatchCommand(int id) {
             giveFocusBack();
             return;
         case CMD_EXEC:
-            executeOrders();
+            if (!replayRunning()) executeOrders();  // a replay takes no orders
             giveFocusBack();
             return;
         case CMD_NEW_GAME: newGameCommand(); return;
@@ -184,10 +185,12 @@ void dispatchCommand(int id) {
             return;
         case CMD_EXIT:
             if (!confirmQuitShift()) return;
+            recordQuit();
             if (mainWindow) wm::destroyWindow(mainWindow);
             return;
         case CMD_MINIMIZE: leaveFullScreenAndMinimize(); return;
         case CMD_BOSS_KEY:
+            recordQuit();
             if (running) leaveFullScreenAndMinimize();
             return;
         case CMD_PAUSE: setPaused(paused ? 0 : 1); return;
@@ -207,6 +210,8 @@ void dispatchCommand(int id) {
             if (running) playMusic("mci/game.mci", 0);
             return;
         case CMD_ABOUT: showAbout(); return;
+        case CMD_REPLAY_LAST: replayShiftLog(lastShiftLogPath()); return;
+        case CMD_REPLAY_START_CHECK: startCheck(); return;
         case CMD_DEMO_HELP: showHelp(); return;
         case CMD_COLOUR_SAFE:
             // Planes, strips and lamps all take their colours from it: everything is repainted.
@@ -220,6 +225,10 @@ void dispatchCommand(int id) {
             if (showNumberedMessage(41, MB_YESNO | MB_ICONWARNING) == IDYES && mainWindow) wm::destroyWindow(mainWindow);
             return;
         default: break;
+    }
+    if (id >= CMD_REPLAY_SPEED_1 && id <= CMD_REPLAY_SPEED_8) {
+        setReplaySpeed(1 << (id - CMD_REPLAY_SPEED_1));
+        return;
     }
     if (composeFromKeyboard(id) || composeFromPlaneMenu(id)) return;
     for (const OptionToggle& t : optionToggles())

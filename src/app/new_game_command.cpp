@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/game.h"
+#include "app/replay.h"
 #include "app/shift_settings.h"
 #include "dialogs/new_game.h"
 #include "media/music.h"
@@ -51,7 +52,11 @@ void newGameCommand() {
 
     // The rules read the options as they stand at the start of the shift.
     airspace.settings = shiftSettings();
-    if (loadAirport(airspace, dataPath(std::string("apt/") + gameSetup.airportFile))) startShift(gameSetup.skill);
+    noteShiftSeed();
+    if (loadAirport(airspace, dataPath(std::string("apt/") + gameSetup.airportFile))) {
+        startShift(gameSetup.skill);
+        beginShiftLog();  // a shift of the player's own (the demo's are not kept)
+    }
 
     // Even after a failed load: the previous shift's end may have left sounds, the capture
     // and another cursor behind.

@@ -2,8 +2,10 @@
 // displays and devices. A display that is not on the screen yet answers as an empty
 // one would: the ticker takes no line, no lamp is lit, nothing is selected.
 #include <optional>
+#include <utility>
 
 #include "app/game.h"
+#include "app/replay_log.h"
 #include "displays/clock.h"
 #include "displays/flight_panel.h"
 #include "displays/lamps.h"
@@ -12,6 +14,7 @@
 #include "media/voice.h"
 #include "platform/windows/clock.h"
 #include "sim/outward.h"
+#include "support/random.h"
 #include "app/gfx/dib.h"
 #include "app/gfx/image.h"
 
@@ -20,28 +23,42 @@ Bitmap airportPicture;
 
 namespace outward {
 
-bool postTicker(const std::string& text, int kind) { return ::postTicker(text, kind); }
+// While a log is played silently (a resume, a check before a replay) the rules reach no
+// display or speaker.
+bool postTicker(const std::string& text, int kind) { return silentOutward || ::postTicker(text, kind); }
 
 void playPhrase(const std::string& phrase, int voice, int speakerTag, bool noise) {
+    if (silentOutward) return;
+    // The static before a voice draws from a stream of its own, so the shift's random
+    // numbers are the rules' alone and a logged shift plays back the same with or without sound.
+    static Random voiceStream{gameRandom().state};
+    std::swap(gameRandom().state, voiceStream.state);
     ::playPhrase(phrase.c_str(), voice, speakerTag, noise);
+    std::swap(gameRandom().state, voiceStream.state);
 }
 
-bool lampIsOn(int lamp) { return ::lampIsOn(lamp); }
+bool lampIsOn(int lamp) { return !silentOutward && ::lampIsOn(lamp); }
 
-void setLamp(int state) { ::setLamp(state); }
+void setLamp(int state) {
+    if (!silentOutward) ::setLamp(state);
+}
 
 void radarSelect(uint32_t packedPoint) {
+    if (silentOutward) return;
     wm::WindowId radar = mainWindow ? wm::childById(mainWindow, ID_RADAR) : 0;
     if (radar) wm::postMessage(radar, UM_RADAR_SELECT, 0, static_cast<intptr_t>(packedPoint));
 }
 
-void refreshFlightStrips() { ::refreshFlightStrips(); }
+void refreshFlightStrips() {
+    if (!silentOutward) ::refreshFlightStrips();
+}
 
 void shiftOver(int result, const Plane*, const Plane*) {
-    if (mainWindow) wm::postMessage(mainWindow, UM_GAME_OVER, static_cast<uintptr_t>(result), 0);
+    if (mainWindow && !silentOutward) wm::postMessage(mainWindow, UM_GAME_OVER, static_cast<uintptr_t>(result), 0);
 }
 
 void decodeAirportPicture(const uint8_t* bytes, uint32_t size) {
+    if (silentOutward) return;
     RgbImage image;
     airportPicture = Bitmap();
     if (readImageMemory(image, bytes, size, 1) == 0) imageToBitmap(image, airportPicture);
@@ -62,12 +79,16 @@ void cloudPictureSize(int index, int& width, int& height) {
     }
 }
 
-int voiceCount() { return ::voiceCount; }
+int voiceCount() { return loggedVoices >= 0 ? loggedVoices : ::voiceCount; }
 
 uint32_t clockMs() { return plat::clockMs(); }
 
-void clockSkipped() { clockAfterSkip(); }
+void clockSkipped() {
+    if (!silentOutward) clockAfterSkip();
+}
 
-void clockReset() { clockAfterReset(); }
+void clockReset() {
+    if (!silentOutward) clockAfterReset();
+}
 
 }  // namespace outward

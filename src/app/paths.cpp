@@ -23,6 +23,7 @@ const char* const usageText =
     "  --fullscreen           play this run full screen (the saved option is kept)\n"
     "  --data DIR             play with the game data in DIR\n"
     "  --demo                 let the computer controller play a shift at once\n"
+    "  --replay FILE          play a shift log back (keys 1..4: 1x, 2x, 4x, 8x)\n"
     "  -h, --help             show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
@@ -160,6 +161,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (wantsNoSplash(a)) line.noSplash = true;
         else if (a == "--windowed") line.windowed = 1;
         else if (a == "--fullscreen") line.windowed = 0;
+        else if (a == "--replay" && i + 1 < args.size() && !args[i + 1].empty()) line.replayFile = args[++i];
+        else if (a == "--replay") line.error = "--replay needs a shift log";
         else if (a == "--demo" || strcasecmp(a.c_str(), "/DEMO") == 0) line.demo = true;
         else if (a == "--data" && i + 1 < args.size() && !args[i + 1].empty()) line.dataFolder = args[++i];
         else if (a.rfind("--data=", 0) == 0 && a.size() > 7) line.dataFolder = a.substr(7);

@@ -33,6 +33,7 @@ struct CommandLine {
     bool noSplash = false;
     int windowed = -1;       // -1: the saved option; 1: --windowed; 0: --fullscreen
     bool demo = false;       // --demo: the computer controller plays at once
+    std::string replayFile;  // --replay FILE: a shift log played back
     std::string dataFolder;  // --data DIR; empty: found from the executable
     std::string error;       // not empty: what was wrong (the game must not start)
 };

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "app/paths.h"
+#include "app/replay.h"
 #include "app/screen.h"
 #include "app/splash.h"
 #include "control/control_panel.h"
@@ -104,7 +105,11 @@ bool startUp(const StartOptions& options, int& exitCode) {
     // whole desktop, and the game screen takes its own size when it is set up.
     std::string commandLine = options.commandLine;
     const bool demo = takeDemoFlag(commandLine);
-    skipSplash = options.noSplash || wantsNoSplash(commandLine);
+    // "--replay FILE" plays a shift log once the screen is up; the show would only delay it.
+    const std::string replayFlag = "--replay ";
+    const bool replaying = commandLine.rfind(replayFlag, 0) == 0;
+    prepareStartCheck(replaying ? commandLine.substr(replayFlag.size()) : std::string());
+    skipSplash = replaying || options.noSplash || wantsNoSplash(commandLine);
     if (!skipSplash) keepDesktopPicture();
 
     // The screen comes first, so that every message of the start (the sound system's too)

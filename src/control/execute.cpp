@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/game.h"
+#include "app/replay.h"
 #include "control/orders.h"
 #include "media/sound.h"
 #include "sim/airspace.h"
@@ -38,6 +39,7 @@ void executeOrders() {
     if (!takesOrders(plane)) return;
     panelEditTime = 0;
     playSetClick();
+    recordOrder(plane, PendingOrder);
     switch (applyOrder(airspace, plane, PendingOrder)) {
         case ORDER_TAKEOFF:
             repaintControlPanel();

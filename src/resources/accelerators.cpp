@@ -9,6 +9,10 @@ constexpr uint8_t V = ui::FVIRTKEY;
 ui::AcceleratorTable mainTable() {
     using namespace wm;
     return {
+        {V, '1', 4112},  // the replay's speeds: 1x, 2x, 4x, 8x
+        {V, '2', 4113},
+        {V, '3', 4114},
+        {V, '4', 4115},
         {V, 'F', 4042},
         {V, 'H', 4044},
         {V | ui::FALT, 'F', 500},

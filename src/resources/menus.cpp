@@ -11,7 +11,8 @@ namespace {
 
 ui::Menu fileMenu() {
     return {{menuPopup("&File", {menuCommand(4001, "&New Game..."), menuCommand(4002, "&End Game"),
-                                 menuSeparator(), menuCommand(4003, "Exit\tAlt+F4")})}};
+                                 menuSeparator(), menuCommand(4003, "Exit\tAlt+F4"),
+                                 menuSeparator(), menuCommand(4111, "&Replay Last Shift")})}};
 }
 
 ui::Menu systemMenu() {

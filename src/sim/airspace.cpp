@@ -128,6 +128,7 @@ Airspace& Airspace::operator=(const Airspace& other) {
     voiceAscending = other.voiceAscending;
     freeOrders = other.freeOrders;
     lastStepTime = other.lastStepTime;
+    scoreEvents = other.scoreEvents;
     stripListCount = other.stripListCount;
     ownRandom = *other.random;
     random = &ownRandom;
@@ -258,6 +259,7 @@ int firstArrivalTime(const Airspace& as) {
 void newShift(Airspace& as, int skill) {
     as.possibleScore = 0;
     as.score = 0;
+    as.scoreEvents.clear();
     as.collidedA = as.collidedB = nullptr;
     const int voices = outward::voiceCount();
     as.nextVoice = as.draw(voices, 0);

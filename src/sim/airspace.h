@@ -6,6 +6,7 @@
 
 #include "sim/apt_format.h"
 #include "sim/settings.h"
+#include "sim/traffic.h"
 #include "support/filebuffer.h"
 #include "support/random.h"
 
@@ -115,6 +116,9 @@ public:
     // Game time of the last step that ran. Kept across shifts (newShift leaves it), so the
     // first step of a new shift at that same time is skipped.
     int lastStepTime = 0;
+    // Every change of the score this shift, with its reason (changeScore adds them,
+    // newShift empties the list); the debrief reads them.
+    std::vector<ScoreEvent> scoreEvents;
     // Planes the flight strips list: announced ones and started ones in play, recounted at
     // each step.
     int stripListCount = 0;

@@ -5,6 +5,7 @@
 
 #include "sim/airport.h"
 #include "sim/airspace.h"
+#include "sim/gametime.h"
 #include "sim/movement.h"
 #include "sim/outward.h"
 #include "sim/traffic.h"
@@ -159,6 +160,13 @@ void holdingPattern(const Airspace& as, Plane& plane, const RouteLeg& start, con
     speak(as, plane, words.empty() ? std::string(1, ROGER) : words);
 }
 
+// The plane's place in the airspace's planes, -1 for one that is not among them.
+int planeIndex(const Airspace& airspace, const Plane& plane) {
+    for (size_t i = 0; i < airspace.planes.size(); ++i)
+        if (&airspace.planes[i] == &plane) return int(i);
+    return -1;
+}
+
 }  // namespace
 
 const char* orderOutcomeName(OrderOutcome outcome) {
@@ -195,7 +203,7 @@ OrderOutcome applyOrder(Airspace& airspace, Plane& plane, const RouteLeg& pendin
     if (!takesOrders(plane)) return ORDER_IGNORED;
     // Every order is paid for, even one refused or repeated.
     if (airspace.freeOrders > 0) --airspace.freeOrders;
-    else changeScore(airspace, -ORDER_PRICE);
+    else changeScore(airspace, -ORDER_PRICE, SCORE_ORDER, planeIndex(airspace, plane), gameTime);
 
     if (plane.state != AIRBORNE) {
         if (plane.state != WAITING) return ORDER_CHARGED_ONLY;

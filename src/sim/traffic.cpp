@@ -70,7 +70,8 @@ bool started(const Plane& p) { return p.inPlay && p.startTime != 0; }
 bool quiet(const Airspace& as) { return as.settings.quiet != 0; }
 
 // First pass for one plane; -1 when it collided.
-int moveAndScore(Airspace& as, Plane& p) {
+int moveAndScore(Airspace& as, Plane& p, int t) {
+    const int me = int(&p - as.planes.data());
     p.mark = 0;
     RouteLeg& l = p.legs[p.leg];
     if (inCutCorner(l.x, l.y)) {
@@ -78,26 +79,26 @@ int moveAndScore(Airspace& as, Plane& p) {
             outward::postTicker(formatMessage(MSG_LOST, {callSignOf(p)}), FAULT);
             if (!outward::lampIsOn(YELLOW)) outward::setLamp(YELLOW);
         }
-        changeScore(as, -200);
+        changeScore(as, -200, SCORE_LOST, me, t);
         p.inPlay = 0;
         return 0;
     }
     MapObject o;
     if (atObject(as, p, p.dest, o) && o.isRunway) {
         if (l.heading == o.heading && l.alt <= 1) {
-            changeScore(as, +150);
+            changeScore(as, +150, SCORE_LANDING, me, t);
             p.inPlay = 0;
         } else {
-            changeScore(as, -150);
+            changeScore(as, -150, SCORE_MISSED_APPROACH, me, t);
             p.mark = -1;
         }
     }
     if (atObject(as, p, p.dest, o) && !o.isRunway) {
         if (l.alt >= 10) {
-            changeScore(as, +75);
+            changeScore(as, +75, SCORE_EXIT, me, t);
             p.inPlay = 0;
         } else {
-            changeScore(as, -100);
+            changeScore(as, -100, SCORE_FAILED_EXIT, me, t);
             p.mark = -1;
         }
     }
@@ -125,7 +126,7 @@ int moveAndScore(Airspace& as, Plane& p) {
                 speak(p, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
                 speak(q, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
             }
-            changeScore(as, -100);
+            changeScore(as, -100, SCORE_NEAR_MISS, me, t, int(&q - as.planes.data()));
             p.mark = 2;
         }
     }
@@ -199,7 +200,7 @@ void startPlane(Airspace& as, Plane& p, int t) {
 // A departure still at its runway costs points every 300 s from 600 s after its request.
 void nagIfWaiting(Airspace& as, Plane& p, int t) {
     if (p.state != WAITING || t <= p.startTime + 300 || t % 300 != p.startTime % 300) return;
-    changeScore(as, -50);
+    changeScore(as, -50, SCORE_WAITING, int(&p - as.planes.data()), t);
     if (quiet(as)) return;
     const int r = as.draw(100, 0);
     const int msg = r < 30 ? MSG_WAITING : r < 60 ? MSG_STILL_WAITING : MSG_IMMEDIATE_DEPARTURE;
@@ -209,21 +210,23 @@ void nagIfWaiting(Airspace& as, Plane& p, int t) {
 
 }  // namespace
 
-void changeScore(Airspace& as, int delta) {
+void changeScore(Airspace& as, int delta, int reason, int plane, int t, int other) {
+    const int before = as.score;
     as.score += delta;
     if (delta < 0 && as.score < 0) as.score = 0;
+    as.scoreEvents.push_back(ScoreEvent{reason, plane, other, t, delta, as.score - before});
 }
 
 int simulationStep(Airspace& as, int t) {
     bool anyInPlay = false;
     for (const Plane& p : as.planes) anyInPlay = anyInPlay || p.inPlay;
     if (!anyInPlay) {
-        changeScore(as, as.bonus);
+        changeScore(as, as.bonus, SCORE_BONUS, -1, t);
         return 0;
     }
     for (Plane& p : as.planes) {
         if (!started(p) || !movesThisStep(p, t)) continue;
-        if (moveAndScore(as, p) < 0) return -1;
+        if (moveAndScore(as, p, t) < 0) return -1;
     }
     for (Plane& p : as.planes) {
         if (!started(p) || !movesThisStep(p, t)) continue;

@@ -29,5 +29,30 @@ uint32_t simulationDue();
 // planes collided (collidedA and collidedB set).
 int simulationStep(Airspace& airspace, int t);
 
-// Every change of the score; a penalty never takes it below 0.
-void changeScore(Airspace& airspace, int delta);
+// Why the score changed: the event of a step or the paid order.
+enum ScoreReason : int {
+    SCORE_LANDING,          // +150 a plane landed
+    SCORE_EXIT,             // +75 a plane left by its VOR at 10,000 ft
+    SCORE_MISSED_APPROACH,  // -150 at its runway too high or off its heading
+    SCORE_FAILED_EXIT,      // -100 at its VOR too low
+    SCORE_LOST,             // -200 flew into a cut corner
+    SCORE_NEAR_MISS,        // -100 next to another plane at its altitude
+    SCORE_WAITING,          // -50 a departure left waiting at its runway
+    SCORE_ORDER,            // -5 an order past the free ones
+    SCORE_BONUS,            // the bonus at the end of the shift
+    SCORE_OTHER,            // a change the rules did not name
+};
+
+// One change of the score as the airspace keeps it (Airspace::scoreEvents).
+struct ScoreEvent {
+    int reason;     // ScoreReason
+    int plane;      // index into the planes, -1 none
+    int other;      // the other plane of a near miss, -1 none
+    int t;          // game time
+    int asked;      // the change the rules asked for
+    int applied;    // what it made of the score (a penalty stops at 0)
+};
+
+// Every change of the score; a penalty never takes it below 0. The change is kept in
+// airspace.scoreEvents with its reason, plane and game time `t`.
+void changeScore(Airspace& airspace, int delta, int reason = SCORE_OTHER, int plane = -1, int t = 0, int other = -1);

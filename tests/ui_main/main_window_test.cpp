@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, MenusOpenUnderTheirButtonsWithTheirTexts) {
     EXPECT_EQ(file.at, (Point{31, 39}));
     EXPECT_EQ(options.at, (Point{93, 39}));
     EXPECT_EQ(help.at, (Point{155, 39}));
-    EXPECT_EQ(file.texts, (std::vector<std::string>{"&New Game...", "&End Game", "-", "Exit\tAlt+F4"}));
+    EXPECT_EQ(file.texts, (std::vector<std::string>{"&New Game...", "&End Game", "-", "Exit\tAlt+F4", "-", "&Replay Last Shift"}));
     EXPECT_EQ(options.texts,
               (std::vector<std::string>{"&Schedule...\tCtrl+S", "&Boss Key\tESC", "&Pause\tPAUSE", "Show &Hi Scores...", "-",
                                         "&Display Options", "So&unds", "Screen &Resolution", "&Auto Select New Planes", "-",
