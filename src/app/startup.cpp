@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/hear_command.h"
 #include "app/instance.h"
 #include "app/loop.h"
 #include "app/main_window.h"
@@ -54,6 +55,8 @@ const char* const usage =
     "arrivals, clear the departures and send the overflights out at 10,000 ft.\n"
     "\n"
     "  /NOSPLASH, --nosplash  start without the opening splash screen\n"
+    "  --hear FILE.wav [--airport FILE.apt]\n"
+    "                         hear one spoken order and print it, without a screen\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
@@ -158,6 +161,8 @@ int quorvanMain(int argc, char** argv) {
         std::printf("quorvan %s\n", QV_VERSION);
         return 0;
     }
+
+    if (argc > 1 && std::strcmp(argv[1], "--hear") == 0) return hearCommand(argc, argv);
 
     StartOptions options;
     options.exePath = executablePath(argc > 0 ? argv[0] : nullptr);
