@@ -81,6 +81,7 @@ Colour tickerColour(int kind) {
         case TICKER_GOOD: return rgb(0, 200, 0);
         case TICKER_FAULT: return rgb(220, 220, 0);
         case TICKER_EMERGENCY: return rgb(220, 0, 0);
+        case TICKER_CONTROLLER: return rgb(240, 240, 240);
         default: return rgb(36, 190, 188);
     }
 }

@@ -11,6 +11,8 @@
 
 // Colour kinds of a line.
 enum TickerKind : int { TICKER_GOOD = 10, TICKER_FAULT = 11, TICKER_EMERGENCY = 12, TICKER_INFO = 13 };
+// What the controller was heard to say (spoken orders).
+constexpr int TICKER_CONTROLLER = 14;
 
 // Lines the queue holds at once.
 constexpr int TICKER_SLOTS = 8;
