@@ -11,6 +11,9 @@ import sys
 # Headers of the outside libraries the backend wraps: only platform/sdl/ may include them.
 BACKEND_HEADER = re.compile(r'^(SDL[^/]*\.h|SDL2/|ft2build\.h|freetype/|fontconfig/|libav|libsw|X11/|fluidsynth)')
 
+# The speech recogniser's headers: only voiceorders/ may include them.
+SPEECH_HEADER = re.compile(r'^(pocketsphinx|sphinxbase/)')
+
 # Files still including backend headers while their work moves behind platform/sdl/.
 # Remove each once its move has been merged.
 BACKEND_EXCEPTIONS = {
@@ -26,9 +29,10 @@ ALLOWED = {
     'autopilot': ('autopilot/', 'sim/', 'support/', 'platform/alert/'),
     'resources': ('resources/', 'platform/', 'support/'),
     'platform': ('platform/',),
+    'voiceorders': ('voiceorders/', 'sim/', 'support/', 'platform/alert/'),
 }
 for g in GAME:
-    ALLOWED[g] = tuple(f + '/' for f in GAME) + ('autopilot/', 'sim/', 'resources/', 'platform/', 'support/')
+    ALLOWED[g] = tuple(f + '/' for f in GAME) + ('autopilot/', 'sim/', 'resources/', 'platform/', 'support/', 'voiceorders/')
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -51,6 +55,10 @@ def problems_in(path, rel):
         if BACKEND_HEADER.match(name):
             if not rel.startswith('platform/sdl/') and rel not in BACKEND_EXCEPTIONS:
                 found.append(where + f'<{name}> belongs behind platform/sdl/')
+            continue
+        if SPEECH_HEADER.match(name):
+            if not rel.startswith('voiceorders/'):
+                found.append(where + f'<{name}> belongs in voiceorders/')
             continue
         if kind != '"':
             continue

@@ -11,9 +11,11 @@ runtime=(
   libjpeg-dev
   libx11-dev
   timgm6mb-soundfont
+  libpocketsphinx-dev pocketsphinx-en-us
 )
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick xdotool clang libclang-rt-14-dev python3
-  python3-numpy pocketsphinx pocketsphinx-en-us desktop-file-utils appstream lintian dpkg-dev file man-db)
+  python3-numpy pocketsphinx pocketsphinx-en-us desktop-file-utils appstream lintian dpkg-dev file man-db
+  espeak-ng flite sox)
 generators=(espeak-ng flite festival festvox-kallpc16k festvox-kdlpc16k festvox-us-slt-hts festlex-cmu
   sox ffmpeg python3 python3-pil python3-numpy)
 

@@ -9,6 +9,7 @@
 
 #include "app/attract.h"
 #include "app/game.h"
+#include "app/hear_command.h"
 #include "app/instance.h"
 #include "app/loop.h"
 #include "app/main_window.h"
@@ -171,6 +172,8 @@ void shutDown() {
 
 int quorvanMain(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    // One spoken order heard from a file, without a screen: its own small command line.
+    if (argc > 1 && std::strcmp(argv[1], "--hear") == 0) return hearCommand(argc, argv);
     const CommandLine line = parseCommandLine(args);
     if (!line.error.empty()) {
         std::fprintf(stderr, "quorvan: %s\n\n%s", line.error.c_str(), usageText);

@@ -82,6 +82,7 @@ Colour tickerColour(int kind) {
         case TICKER_FAULT: return rgb(220, 220, 0);
         case TICKER_EMERGENCY: return rgb(220, 0, 0);
         case TICKER_CAPTION: return rgb(200, 170, 255);  // a pilot speaking: no tower colour
+        case TICKER_CONTROLLER: return rgb(240, 240, 240);
         default: return rgb(36, 190, 188);
     }
 }

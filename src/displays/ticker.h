@@ -17,6 +17,7 @@ enum TickerKind : int {
     TICKER_EMERGENCY = 12,
     TICKER_INFO = 13,
     TICKER_CAPTION = 14,
+    TICKER_CONTROLLER = 15,  // what the controller was heard to say (spoken orders)
 };
 
 // Lines the queue holds at once.

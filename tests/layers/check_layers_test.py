@@ -32,6 +32,14 @@ CASES = [
     ('resources/menus.cpp', '#include "app/commands.h"', True),
     ('sim/apt_format.h', '#include "support/util.h"', True),
     ('media/voice.cpp', '#include <vector>', False),
+    ('voiceorders/r.cpp', '#include <pocketsphinx.h>', False),
+    ('voiceorders/r.cpp', '#include <sphinxbase/err.h>', False),
+    ('voiceorders/r.cpp', '#include "sim/airspace.h"', False),
+    ('voiceorders/r.cpp', '#include "platform/windows/window.h"', True),
+    ('voiceorders/r.cpp', '#include "app/game.h"', True),
+    ('app/hear.cpp', '#include <pocketsphinx.h>', True),
+    ('app/hear.cpp', '#include "voiceorders/listener.h"', False),
+    ('sim/rules.cpp', '#include "voiceorders/listener.h"', True),
 ]
 
 

@@ -1,0 +1,66 @@
+#include "app/hear_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "sim/airport.h"
+#include "sim/airspace.h"
+#include "voiceorders/listener.h"
+#include "voiceorders/wav.h"
+
+namespace {
+
+// The screen width an airport file was made for, 0 when it is no airport file.
+int fileWidth(const std::string& path) {
+    AptHeader h{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.magic != APT_MAGIC) return 0;
+    return h.screenWidth == APT_WIDTH_1024 ? 1024 : 800;
+}
+
+int usageError() {
+    std::fputs("Usage: quorvan --hear FILE.wav [--airport FILE.apt]\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int hearCommand(int argc, char** argv) {
+    std::string wav, apt;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--hear" && i + 1 < argc && wav.empty()) wav = argv[++i];
+        else if (a == "--airport" && i + 1 < argc && apt.empty()) apt = argv[++i];
+        else return usageError();
+    }
+    if (wav.empty()) return usageError();
+
+    std::vector<int16_t> samples;
+    std::string why;
+    if (!readWav(wav, samples, why)) {
+        std::fprintf(stderr, "quorvan: %s: %s\n", wav.c_str(), why.c_str());
+        return 2;
+    }
+    std::vector<MapObject> objects;
+    if (!apt.empty()) {
+        Airspace place;
+        place.settings.screenWidth = fileWidth(apt);
+        if (place.settings.screenWidth == 0 || !loadAirport(place, apt)) {
+            std::fprintf(stderr, "quorvan: %s is no airport file the game can play\n", apt.c_str());
+            return 2;
+        }
+        objects = place.objectTable;
+    }
+    Listener listener;
+    if (!listener.open()) {
+        std::fprintf(stderr, "quorvan: %s\n", listener.why().c_str());
+        return 2;
+    }
+    listener.setAirport(objects);
+    const Hearing heard = listener.hear(samples);
+    // The words go to standard error, for tuning; the order alone to standard output.
+    std::fprintf(stderr, "heard: %s\n", heard.words.c_str());
+    std::printf("%s\n", orderLine(heard.order).c_str());
+    return 0;
+}

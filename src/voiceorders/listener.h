@@ -1,0 +1,76 @@
+#pragma once
+// The spoken orders' ear: the recogniser with the phrase book of the airport in play, and
+// the worker thread the game decodes on, so that hearing never holds up the main loop.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "voiceorders/phrases.h"
+#include "voiceorders/recogniser.h"
+
+// What one utterance came to.
+struct Hearing {
+    std::string words;  // as recognised, "" for nothing
+    HeardOrder order;
+};
+
+// The recogniser and the phrases of one airport. Used by one thread at a time.
+class Listener {
+public:
+    // Loads the speech model; false, with the reason in why(), when it is missing.
+    bool open(const std::string& modelDir = DEFAULT_MODEL_DIR);
+    bool isOpen() const { return recogniser.isOpen(); }
+    const std::string& why() const { return recogniser.why(); }
+    // Listens for the orders of this airport (its objects; none for call signs alone).
+    bool setAirport(const std::vector<MapObject>& objects);
+    // Hears one utterance of 16 kHz mono samples.
+    Hearing hear(const std::vector<int16_t>& samples);
+
+private:
+    Recogniser recogniser;
+    PhraseBook book;
+};
+
+// A thread that owns a Listener: the main loop hands it utterances and collects what was
+// heard, never waiting on it. The model loads on the thread, after start.
+class ListenerThread {
+public:
+    ~ListenerThread();
+    // Starts the thread, which loads the model from `modelDir`.
+    void start(const std::string& modelDir = DEFAULT_MODEL_DIR);
+    // Stops the thread, dropping what is queued; waits for the utterance being heard.
+    void stop();
+    // The airport of the shift in play, for the utterances queued after this call.
+    void setAirport(const std::vector<MapObject>& objects);
+    // Queues one utterance.
+    void hear(std::vector<int16_t> samples);
+    // The oldest hearing that is finished, if any. Called from the main loop.
+    std::optional<Hearing> take();
+    // Whether the model failed to load, and why (set once the thread has tried).
+    bool failed(std::string* why = nullptr);
+    // Utterances queued or being heard.
+    int busy();
+
+private:
+    struct Job {
+        bool airport = false;
+        std::vector<MapObject> objects;
+        std::vector<int16_t> samples;
+    };
+    void run(std::string modelDir);
+
+    std::thread thread;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    std::deque<Hearing> done;
+    bool stopping = false;
+    bool loadFailed = false;
+    std::string failure;
+    int working = 0;
+};

@@ -1,0 +1,331 @@
+#include "voiceorders/phrases.h"
+
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+// The airlines of the game's call signs, with their words as the read-backs say them.
+struct Airline {
+    const char* code;
+    const char* words;
+};
+constexpr Airline AIRLINES[] = {
+    {"UA", "united"},     {"DL", "delta"},      {"NW", "northwest"},  {"IB", "iberia"},
+    {"TW", "t w a"},      {"AA", "american"},   {"LF", "lufthansa"},  {"QA", "qantas"},
+    {"KL", "k l m"},      {"CO", "continental"}, {"US", "u s air"},   {"CH", "cherokee"},
+    {"PC", "piper cub"},  {"LR", "lear jet"},   {"GF", "gulfstream"}, {"CS", "cessna"},
+};
+
+constexpr const char* DIGITS[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+
+// The eight headings as a controller reads them, digit by digit.
+struct Course {
+    int heading;
+    const char* words;
+};
+constexpr Course COURSES[] = {
+    {45, "zero four five"},   {90, "zero nine zero"},   {135, "one three five"}, {180, "one eight zero"},
+    {225, "two two five"},    {270, "two seven zero"},  {315, "three one five"}, {0, "three six zero"},
+};
+
+// Place names of the game's airports the pronouncing dictionary does not have.
+constexpr std::pair<const char*, const char*> PLACE_PHONES[] = {
+    {"barkway", "B AA R K W EY"},        {"biggin", "B IH G IH N"},
+    {"bovingdon", "B AA V IH NG D AH N"}, {"brookmans", "B R UH K M AH N Z"},
+    {"calverton", "K AE L V ER T AH N"}, {"detling", "D EH T L IH NG"},
+    {"jeffco", "JH EH F K OW"},          {"kremmling", "K R EH M L IH NG"},
+    {"lambourne", "L AE M B ER N"},      {"midhurst", "M IH D HH ER S T"},
+    {"ockham", "AA K AH M"},             {"pahokee", "P AH HH OW K IY"},
+    {"robbinsville", "R AA B IH N Z V IH L"}, {"toccoa", "T AA K OW AH"},
+};
+
+// Everyday talk that is no order: heard as itself, so the pilot asks again instead of
+// forcing it onto the nearest call sign.
+constexpr const char* CHATTER =
+    "the | what | is | weather | today | please | tell | me | how | are | you | good | morning | hello | "
+    "thank | where | we | going | can | could | would | should | this | that | have | been | there | about | "
+    "from | with | into | over | under | time | it | very | much | yes | no | maybe | coffee | lunch | "
+    "traffic | report | contact | tower | ground | frequency | approach | wind | visibility | flight | "
+    "level | squawk | ident | expedite | caution | wake | turbulence | check | radio | position | "
+    "passengers | fuel | minutes | miles | north | south | east | west | up | down | go | stop | wait | "
+    "okay | sorry | now | then | our | your | they | he | she | my | on | off | in | out | at | by | of | to";
+
+std::string lower(const std::string& s) {
+    std::string out;
+    for (char c : s) out += char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+// A recognised word in the parser's terms: alternative pronunciations and fillers dropped,
+// "niner" read as "nine". Empty for a filler.
+std::string normalWord(std::string w) {
+    if (w.empty() || w[0] == '<' || w[0] == '[' || w[0] == '+') return {};
+    const size_t paren = w.find('(');
+    if (paren != std::string::npos) w.resize(paren);
+    w = lower(w);
+    return w == "niner" ? "nine" : w;
+}
+
+// The grammar's form of normalised words: "nine" may also be said "niner".
+std::string grammarWords(const std::string& words) {
+    std::string out;
+    for (const std::string& w : splitWords(words)) {
+        if (!out.empty()) out += ' ';
+        out += w == "nine" ? "(nine | niner)" : w;
+    }
+    return out;
+}
+
+std::string field(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
+
+// Letters and digits spelled out: "BKY" -> "b k y", "22L" -> "two two l".
+std::string spelled(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (!out.empty()) out += ' ';
+        if (std::isdigit(static_cast<unsigned char>(c))) out += DIGITS[c - '0'];
+        else if (std::isalpha(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// "22L" -> "two two left"; false for a designator that is not digits and one side letter.
+bool runwayWords(const std::string& name, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!out.empty()) out += ' ';
+        if (std::isdigit(static_cast<unsigned char>(c))) out += DIGITS[c - '0'];
+        else if (i + 1 == name.size() && (c == 'L' || c == 'R' || c == 'C'))
+            out += c == 'L' ? "left" : c == 'R' ? "right" : "center";
+        else return false;
+    }
+    return !out.empty();
+}
+
+const char* placePhones(const std::string& word) {
+    for (const auto& [w, phones] : PLACE_PHONES)
+        if (word == w) return phones;
+    return nullptr;
+}
+
+// A VOR's long name as words the recogniser can hear, adding the game's own phones for a
+// place the dictionary lacks; empty when some word has neither.
+std::string placeWords(const std::string& longName, KnowsWord knows, void* context, PhraseBook& book) {
+    std::string cleaned;
+    for (char c : lower(longName)) cleaned += (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') ? c : ' ';
+    std::string out;
+    for (const std::string& w : splitWords(cleaned)) {
+        if (knows && !knows(w, context)) {
+            const char* phones = placePhones(w);
+            if (!phones) return {};
+            bool have = false;
+            for (const auto& extra : book.extraWords) have = have || extra.first == w;
+            if (!have) book.extraWords.emplace_back(w, phones);
+        }
+        if (!out.empty()) out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+// Reads words[at..] against a phrase of normalised words; advances `at` on a match.
+bool take(const std::vector<std::string>& words, size_t& at, const std::string& phrase) {
+    const std::vector<std::string> want = splitWords(phrase);
+    if (want.empty() || at + want.size() > words.size()) return false;
+    for (size_t i = 0; i < want.size(); ++i)
+        if (words[at + i] != want[i]) return false;
+    at += want.size();
+    return true;
+}
+
+int digitAt(const std::vector<std::string>& words, size_t at) {
+    if (at >= words.size()) return -1;
+    for (int d = 0; d < 10; ++d)
+        if (words[at] == DIGITS[d]) return d;
+    return -1;
+}
+
+// One instruction at words[at..] into `order`; false when there is none, or it repeats a
+// field already given or contradicts one.
+bool readInstruction(const std::vector<std::string>& words, size_t& at, const PhraseBook& book, HeardOrder& order) {
+    size_t i = at;
+    if (!take(words, i, "turn left") && !take(words, i, "turn right")) take(words, i, "fly");
+    if (take(words, i, "heading")) {
+        for (const Course& c : COURSES) {
+            if (!take(words, i, c.words)) continue;
+            if (order.heading != NOT_HEARD || order.target != NOT_HEARD) return false;
+            order.heading = c.heading;
+            order.target = -1;
+            at = i;
+            return true;
+        }
+        return false;
+    }
+    i = at;
+    if (take(words, i, "climb") || take(words, i, "descend")) take(words, i, "and");
+    if (take(words, i, "maintain")) {
+        int alt = -1;
+        if (take(words, i, "one zero") || take(words, i, "ten")) alt = 10;
+        else if (const int d = digitAt(words, i); d >= 1) {
+            alt = d;
+            ++i;
+        }
+        if (alt < 0 || !take(words, i, "thousand") || order.alt != NOT_HEARD) return false;
+        order.alt = alt;
+        at = i;
+        return true;
+    }
+    i = at;
+    int speed = NOT_HEARD;
+    if (take(words, i, "reduce speed")) speed = -1;
+    else if (take(words, i, "increase speed")) speed = 1;
+    else if (take(words, i, "resume normal speed") || take(words, i, "normal speed")) speed = 0;
+    if (speed != NOT_HEARD) {
+        if (order.speed != NOT_HEARD) return false;
+        order.speed = speed;
+        at = i;
+        return true;
+    }
+    i = at;
+    take(words, i, "proceed");
+    if (take(words, i, "direct")) {
+        // The longest name that matches, so "palm beach" is not read as "palm".
+        const SpokenObject* best = nullptr;
+        size_t bestEnd = i;
+        for (const SpokenObject& o : book.objects) {
+            size_t j = i;
+            if (take(words, j, o.words) && j > bestEnd) {
+                best = &o;
+                bestEnd = j;
+            }
+        }
+        if (!best || order.target != NOT_HEARD || order.heading != NOT_HEARD) return false;
+        order.target = best->index;
+        at = bestEnd;
+        return true;
+    }
+    i = at;
+    if (take(words, i, "hold")) {
+        if (order.target != NOT_HEARD || order.heading != NOT_HEARD) return false;
+        order.target = HEARD_HOLD;
+        at = i;
+        return true;
+    }
+    return false;
+}
+
+std::string number(int v) { return v == NOT_HEARD ? "-" : std::to_string(v); }
+
+}  // namespace
+
+std::string airlineWords(const std::string& code) {
+    for (const Airline& a : AIRLINES)
+        if (code == a.code) return a.words;
+    return {};
+}
+
+PhraseBook phraseBookFor(const MapObject* objects, int count, KnowsWord knows, void* context) {
+    PhraseBook book;
+    for (int i = 0; i < count; ++i) {
+        const MapObject& o = objects[i];
+        const std::string name = field(o.name, sizeof o.name);
+        std::string words;
+        if (o.isRunway) {
+            if (runwayWords(name, words)) words = "runway " + words;
+            else words = "runway " + spelled(name);
+        } else {
+            words = placeWords(field(o.longName, sizeof o.longName), knows, context, book);
+            if (words.empty()) words = spelled(name);
+        }
+        if (words.empty()) continue;
+        bool taken = false;
+        for (const SpokenObject& s : book.objects) taken = taken || s.words == words;
+        if (!taken) book.objects.push_back({i, words});
+    }
+    return book;
+}
+
+std::string grammarFor(const PhraseBook& book) {
+    std::string g = "#JSGF V1.0;\ngrammar orders;\n";
+    g += "public <utterance> = <order>;\n";
+    g += "<order> = <callsign> ( <instructions> | cleared for takeoff | say again );\n";
+    g += "<callsign> = <airline> <digit> <digit> [<digit>] [heavy];\n";
+    g += "<airline> = ";
+    for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + AIRLINES[i].words;
+    g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
+    g += "<instructions> = <instruction> [[and] <instruction>] [[and] <instruction>];\n";
+    g += "<instruction> = <heading> | <altitude> | <speed> | hold";
+    if (!book.objects.empty()) g += " | <direct>";
+    g += ";\n<heading> = [turn (left | right) | fly] heading <course>;\n<course> = ";
+    for (size_t i = 0; i < std::size(COURSES); ++i) g += std::string(i ? " | " : "") + grammarWords(COURSES[i].words);
+    g += ";\n<altitude> = [(climb | descend) [and]] maintain (<digit> | one zero | ten) thousand;\n";
+    g += "<speed> = reduce speed | increase speed | [resume] normal speed;\n";
+    if (!book.objects.empty()) {
+        g += "<direct> = [proceed] direct <place>;\n<place> = ";
+        for (size_t i = 0; i < book.objects.size(); ++i)
+            g += std::string(i ? " | " : "") + grammarWords(book.objects[i].words);
+        g += ";\n";
+    }
+    g += "<chatter> = <everyday>+;\n<everyday> = ";
+    g += CHATTER;
+    g += ";\n";
+    return g;
+}
+
+HeardOrder readPhrase(const std::string& text, const PhraseBook& book) {
+    std::vector<std::string> words;
+    for (const std::string& raw : splitWords(text))
+        if (std::string w = normalWord(raw); !w.empty()) words.push_back(w);
+
+    HeardOrder order;
+    size_t at = 0;
+    const Airline* airline = nullptr;
+    for (const Airline& a : AIRLINES) {
+        size_t i = at;
+        if (take(words, i, a.words)) {
+            airline = &a;
+            at = i;
+            break;
+        }
+    }
+    if (!airline) return {};
+    std::string sign = airline->code;
+    int digits = 0;
+    for (int d; digits < 3 && (d = digitAt(words, at)) >= 1; ++at, ++digits) sign += char('0' + d);
+    if (digits < 2) return {};
+    if (take(words, at, "heavy")) sign += 'H';
+    order.callSign = sign;
+
+    if (take(words, at, "cleared for takeoff")) {
+        order.takeoff = true;
+    } else {
+        int given = 0;
+        while (at < words.size()) {
+            if (given > 0) take(words, at, "and");
+            if (!readInstruction(words, at, book, order)) return {};
+            ++given;
+        }
+        if (given == 0) return {};  // a call sign alone, or "say again"
+    }
+    if (at != words.size()) return {};
+    order.understood = true;
+    return order;
+}
+
+std::string orderLine(const HeardOrder& o) {
+    if (!o.understood) return "SAY AGAIN";
+    if (o.takeoff) return o.callSign + " TAKEOFF";
+    const std::string target = o.target == HEARD_HOLD ? "HOLD" : number(o.target);
+    return o.callSign + " EXEC " + number(o.alt) + " " + number(o.heading) + " " + number(o.speed) + " " + target;
+}

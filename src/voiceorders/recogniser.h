@@ -1,0 +1,47 @@
+#pragma once
+// The speech recogniser the spoken orders listen with, wrapped so that nothing else of the
+// game sees its headers: loaded once with the US English model, given a grammar for each
+// shift, then asked for the words of one utterance at a time. Not thread-safe: one
+// recogniser is used by one thread at a time.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "voiceorders/phrases.h"
+
+// Where Debian puts the US English model.
+constexpr const char* DEFAULT_MODEL_DIR = "/usr/share/pocketsphinx/model/en-us";
+// The sample rate the recogniser hears: 16 kHz, 16-bit mono.
+constexpr int SPEECH_RATE = 16000;
+
+class Recogniser {
+public:
+    Recogniser();
+    ~Recogniser();
+    Recogniser(const Recogniser&) = delete;
+    Recogniser& operator=(const Recogniser&) = delete;
+
+    // Loads the model from `modelDir` (its acoustic model in en-us/ and its dictionary).
+    // False, with the reason in why(), when the model or the recogniser is missing.
+    bool open(const std::string& modelDir = DEFAULT_MODEL_DIR);
+    bool isOpen() const;
+    // Why open failed, in words for the player ("no speech model in ...").
+    const std::string& why() const { return reason; }
+
+    // Whether the dictionary knows a word; the phrase book asks it through knowsWord.
+    bool knows(const std::string& word) const;
+    // Listens with the grammar of `book` from now on (its extra words added first).
+    bool setPhrases(const PhraseBook& book);
+
+    // The words heard in 16 kHz mono samples, "" for silence or nothing matched.
+    std::string hear(const std::vector<int16_t>& samples);
+
+private:
+    struct Engine;
+    std::unique_ptr<Engine> engine;
+    std::string reason;
+};
+
+// The KnowsWord of a Recogniser passed as its context.
+bool knowsWord(const std::string& word, void* recogniser);

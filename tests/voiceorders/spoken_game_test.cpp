@@ -1,0 +1,173 @@
+// Orders said into a WAV file (made here with flite) and heard by the recogniser give the
+// same route, charge and state as the same order composed in the panel and executed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "app/game.h"
+#include "app/spoken_orders.h"
+#include "control/execute.h"
+#include "control/orders.h"
+#include "sim/airport.h"
+#include "voiceorders/listener.h"
+#include "voiceorders/phrases.h"
+#include "voiceorders/wav.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* DIGIT_WORDS[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "niner"};
+
+// The call sign of a plane as a controller says it.
+std::string saidCallSign(const Plane& p) {
+    std::string s = airlineWords(std::string(p.callSign, 2));
+    for (const char* c = p.callSign + 2; *c && *c != 'H'; ++c) s += std::string(" ") + DIGIT_WORDS[*c - '0'];
+    return s;
+}
+
+struct SpokenGameTest : ::testing::Test {
+    static Listener* listener;
+    fs::path dir;
+
+    static void SetUpTestSuite() {
+        airspace.settings.screenWidth = 800;
+        ASSERT_TRUE(loadAirport(airspace, std::string(QV_SOURCE_DIR) + "/data/apt/boston8.apt"));
+        newShift(airspace, SKILL_EASY);
+        listener = new Listener;
+        if (listener->open()) listener->setAirport(airspace.objectTable);
+    }
+    static void TearDownTestSuite() {
+        delete listener;
+        listener = nullptr;
+    }
+    void SetUp() override {
+        if (!listener->isOpen()) GTEST_SKIP() << listener->why();
+        if (std::system("flite -voice kal16 -t test -o /dev/null >/dev/null 2>&1") != 0) GTEST_SKIP() << "no flite";
+        dir = fs::temp_directory_path() / ("qv-spoken-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        running = 1;
+        airspace.freeOrders = 0;
+        airspace.score = 1000;
+    }
+    void TearDown() override {
+        clearPanelPlane();
+        running = 0;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Plane 0 in the air at 4,000 ft heading east in heading mode, never a heavy.
+    Plane& flying() {
+        Plane& p = airspace.planes[0];
+        p.inPlay = 1;
+        p.startTime = 60;
+        p.state = AIRBORNE;
+        p.heavy = 0;
+        p.leg = 0;
+        p.legCount = 1;
+        p.legs[0] = RouteLeg{20, 20, 4, 90, 0, -1, 0};
+        return p;
+    }
+    Hearing hear(const std::string& words) {
+        const std::string wav = (dir / "utterance.wav").string();
+        const std::string say = "flite -voice kal16 -t \"" + words + "\" -o " + wav;
+        EXPECT_EQ(std::system(say.c_str()), 0);
+        std::vector<int16_t> samples;
+        std::string why;
+        EXPECT_TRUE(readWav(wav, samples, why)) << why;
+        return listener->hear(samples);
+    }
+};
+Listener* SpokenGameTest::listener = nullptr;
+
+struct Outcome {
+    std::vector<RouteLeg> legs;
+    int state, freeOrders, score;
+};
+
+Outcome outcomeOf(const Plane& p) {
+    Outcome o{{p.legs, p.legs + p.legCount}, p.state, airspace.freeOrders, airspace.score};
+    return o;
+}
+
+void expectSame(const Outcome& a, const Outcome& b, const std::string& what) {
+    ASSERT_EQ(a.legs.size(), b.legs.size()) << what;
+    for (size_t i = 0; i < a.legs.size(); ++i) {
+        const RouteLeg &x = a.legs[i], &y = b.legs[i];
+        EXPECT_TRUE(x.x == y.x && x.y == y.y && x.alt == y.alt && x.heading == y.heading && x.speed == y.speed &&
+                    x.target == y.target && x.hold == y.hold)
+            << what << ": leg " << i;
+    }
+    EXPECT_EQ(a.state, b.state) << what;
+    EXPECT_EQ(a.freeOrders, b.freeOrders) << what;
+    EXPECT_EQ(a.score, b.score) << what;
+}
+
+TEST_F(SpokenGameTest, EveryKindOfOrderGoesAsThePanelOrderGoes) {
+    const struct {
+        const char* words;
+        std::function<void()> panel;
+    } cases[] = {
+        {"turn left heading two seven zero", [] { setPendingHeading(270); }},
+        {"climb and maintain eight thousand", [] { setPendingAltitude(8); }},
+        {"reduce speed", [] { setPendingSpeed(-1); }},
+        {"direct providence", [] { setPendingTarget(4); }},
+        {"hold", [] { setPendingTarget(HOLD_INDEX()); }},
+        {"fly heading one eight zero and descend and maintain two thousand",
+         [] { setPendingHeading(180); setPendingAltitude(2); }},
+    };
+    for (const auto& c : cases) {
+        Plane& p = flying();
+        selectIntoPanel(&p);
+        c.panel();
+        executeOrders();
+        const Outcome byPanel = outcomeOf(p);
+        const RouteLeg start = RouteLeg{20, 20, 4, 90, 0, -1, 0};
+        const bool changed = byPanel.legs.size() > 1 || std::memcmp(&byPanel.legs[0], &start, sizeof start) != 0;
+        ASSERT_TRUE(changed) << c.words;  // the order did change the route
+
+        flying();
+        airspace.freeOrders = 0;
+        airspace.score = 1000;
+        clearPanelPlane();
+        const Hearing heard = hear(saidCallSign(p) + " " + c.words);
+        ASSERT_TRUE(heard.order.understood) << c.words << " heard as: " << heard.words;
+        giveSpokenOrder(heard.words, heard.order);
+        expectSame(outcomeOf(p), byPanel, c.words);
+        EXPECT_EQ(selectedPlane, &p);
+        airspace.score = 1000;
+    }
+}
+
+TEST_F(SpokenGameTest, ADepartureIsClearedForTakeoff) {
+    Plane& p = flying();
+    p.state = WAITING;
+    const Hearing heard = hear(saidCallSign(p) + " cleared for takeoff");
+    ASSERT_EQ(orderLine(heard.order), std::string(p.callSign) + " TAKEOFF") << heard.words;
+    giveSpokenOrder(heard.words, heard.order);
+    EXPECT_EQ(p.state, CLEARED);
+}
+
+TEST_F(SpokenGameTest, ACallSignNotInTheShiftOrAnOrderThePlaneCannotTakeIsSayAgain) {
+    Plane& p = flying();
+    // Two like digits running are never drawn for a call sign: no plane is called this.
+    Hearing heard = hear("cessna niner niner niner hold");
+    ASSERT_TRUE(heard.order.understood) << heard.words;
+    giveSpokenOrder(heard.words, heard.order);
+    EXPECT_EQ(p.legCount, 1);
+    EXPECT_EQ(airspace.score, 1000);  // nothing was charged
+    EXPECT_EQ(selectedPlane, nullptr);
+
+    // A heading for a plane still waiting to depart would clear it: it asks again instead.
+    p.state = WAITING;
+    heard = hear(saidCallSign(p) + " turn left heading two seven zero");
+    ASSERT_TRUE(heard.order.understood) << heard.words;
+    giveSpokenOrder(heard.words, heard.order);
+    EXPECT_EQ(p.state, WAITING);
+    EXPECT_EQ(airspace.score, 1000);
+}
+
+}  // namespace
