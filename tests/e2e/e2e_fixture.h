@@ -108,33 +108,10 @@ struct E2eFixture : DialogsFixture {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    // Starts the program with `commandLine` (the fixture's run always skips the splash).
-    int runWith(const std::string& commandLine) {
-        headless::setWaitHook([this] {
-            if (next < steps.size()) {
-                steps[next++]();
-                return;
-            }
-            if (!ranOut) {
-                ranOut = true;
-                if (ui::popupMenuOpen()) headless::pressKey(wm::VK_ESCAPE, 27);
-            }
-            wm::postQuit(99);
-        });
-        StartOptions options;
-        options.backend = display::Backend::Headless;
-        options.exePath = (folder / "quorvan").string();
-        options.commandLine = commandLine;
-        int code = 0;
-        if (!startUp(options, code)) return code;
-        setMessageSink([this](const std::string& text, unsigned) {
-            shown.push_back(text);
-            return int(IDOK);
-        });
-        code = runMessageLoop();
-        shutDown();
-        wm::backend::resetAll();
-        return code;
+    // Starts the program with `line` in place of the fixture's "/NOSPLASH".
+    int runWith(const std::string& line) {
+        commandLine = line;
+        return runProgram();
     }
 
   private:
