@@ -23,6 +23,7 @@
 #include "resources/menus.h"
 #include "sim/airspace.h"
 #include "sim/gametime.h"
+#include "support/filebuffer.h"
 #include "support/messages.h"
 
 namespace {
@@ -137,6 +138,7 @@ const ui::AcceleratorTable& mainAccelerators() {
 ui::Menu fileMenuNow() {
     ui::Menu popup = ui::subMenu(loadMenu(MENU_FILE), 0);
     ui::grayMenuItem(popup, CMD_END_GAME, !running);
+    ui::grayMenuItem(popup, CMD_REPLAY_LAST, !fileExists(lastShiftLogPath()));
     return popup;
 }
 
@@ -212,6 +214,7 @@ void dispatchCommand(int id) {
         case CMD_ABOUT: showAbout(); return;
         case CMD_REPLAY_LAST: replayShiftLog(lastShiftLogPath()); return;
         case CMD_REPLAY_START_CHECK: startCheck(); return;
+        case CMD_SHOW_DEBRIEF: showPendingDebrief(); return;
         case CMD_DEMO_HELP: showHelp(); return;
         case CMD_COLOUR_SAFE:
             // Planes, strips and lamps all take their colours from it: everything is repainted.

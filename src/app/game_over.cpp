@@ -5,6 +5,9 @@
 
 #include "app/commands.h"
 #include "app/game.h"
+#include "app/replay.h"
+#include "app/replay_log.h"
+#include "dialogs/debrief.h"
 #include "dialogs/hiscores.h"
 #include "displays/ticker.h"
 #include "media/music.h"
@@ -13,7 +16,28 @@
 #include "sim/airspace.h"
 #include "support/messages.h"
 
+namespace {
+
+// The debrief of the shift that has just ended, until it is shown.
+struct PendingDebrief {
+    bool on = false;
+    DebriefShift shift;
+    bool haveLog = false;
+    ShiftLog log;
+};
+PendingDebrief pending;
+
+void noteDebrief() {
+    pending = PendingDebrief{};
+    pending.on = true;
+    pending.shift = debriefOf(airspace);
+    pending.haveLog = endedShiftLog(pending.log);
+}
+
+}  // namespace
+
 void onGameOver(int result) {
+    noteDebrief();  // before the end of the shift clears what it names
     running = 0;
     if (mainWindow) wm::setCapture(mainWindow);
     stopMusic();
@@ -46,4 +70,23 @@ void offerFinalScore() {
         return;
     }
     showHighScores(rank);
+    shiftScreensClosed();
+}
+
+void shiftScreensClosed() {
+    if (!pending.on) return;
+    if (!Debrief || !mainWindow) {
+        pending = PendingDebrief{};
+        return;
+    }
+    wm::postMessage(mainWindow, wm::WM_COMMAND, wm::makeWParam(CMD_SHOW_DEBRIEF, 0), 0);
+}
+
+void showPendingDebrief() {
+    if (!pending.on) return;
+    const PendingDebrief shown = std::move(pending);
+    pending = PendingDebrief{};
+    if (running) return;  // a new shift came first: this one's debrief is past
+    const int lineTime = showDebrief(shown.shift, shown.haveLog);
+    if (lineTime >= 0 && shown.haveLog) replayShiftFromLine(shown.log, lineTime);
 }

@@ -1,5 +1,6 @@
 #include "app/replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -34,15 +35,19 @@ struct Recorder {
     unsigned seed = 0;
     std::string text;
     int lastSeen = 0;  // the game time the simulation task last saw
+    std::string ended;  // the whole log of the shift just ended, until the debrief takes it
 };
 Recorder recorder;
 
 // The log being played back on the screen.
 struct Playback {
     bool on = false;
+    ShiftLog log;
     ShiftReplay replay;
     int speed = 1;
-    uint32_t lastExtraTick = 0;
+    // The game seconds added on top of the clock's own since the speed was last set.
+    uint32_t speedSetAt = 0;
+    int extraGiven = 0;
 };
 Playback playback;
 
@@ -84,6 +89,23 @@ void refuse(const std::string& path, const LogError& error) {
                 MB_OK | MB_ICONERROR);
 }
 
+// Checks that a log read from `path` can be played whole on this screen. False (message
+// shown) when not.
+bool checkLog(const std::string& path, const ShiftLog& log) {
+    LogError error;
+    if (log.settings.screenWidth != screenWidth) {
+        refuse(path, LogError{4, "it was played at a screen " + std::to_string(log.settings.screenWidth) +
+                                     " pixels wide"});
+        return false;
+    }
+    Airspace check;
+    if (!dryRunLog(log, dataPath("apt/" + log.airportFile), check, error)) {
+        refuse(path, error);
+        return false;
+    }
+    return true;
+}
+
 // Reads and checks a log for this screen. False (message shown) when it cannot be played.
 bool readLog(const std::string& path, ShiftLog& log) {
     std::string text;
@@ -96,17 +118,7 @@ bool readLog(const std::string& path, ShiftLog& log) {
         refuse(path, error);
         return false;
     }
-    if (log.settings.screenWidth != screenWidth) {
-        refuse(path, LogError{4, "it was played at a screen " + std::to_string(log.settings.screenWidth) +
-                                     " pixels wide"});
-        return false;
-    }
-    Airspace check;
-    if (!dryRunLog(log, dataPath("apt/" + log.airportFile), check, error)) {
-        refuse(path, error);
-        return false;
-    }
-    return true;
+    return checkLog(path, log);
 }
 
 // The screen as a new shift has it, for the shift now in the program's airspace.
@@ -129,20 +141,41 @@ bool giveUpRunningShift() {
     return true;
 }
 
-// The replay's extra game seconds at 2x..8x: the clock task brings one every 400 ms.
-uint32_t extraTickInterval() { return playback.speed > 1 ? uint32_t(400 / (playback.speed - 1)) : 0; }
+// The replay's extra game seconds at 2x..8x: the clock task brings one a tick (401 ms), the
+// replay speed - 1 more in the same time, counted from when the speed was set so that a
+// late pass makes them up.
+constexpr uint32_t TICK_MS = 401;
+
+int extraSecondsOwed() {
+    if (playback.speed <= 1) return 0;
+    const uint64_t since = plat::clockMs() - playback.speedSetAt;
+    return int(since * uint64_t(playback.speed - 1) / TICK_MS) - playback.extraGiven;
+}
+
+// When the next extra second is owed, in ms from now (0: now).
+uint32_t msUntilExtraSecond() {
+    if (extraSecondsOwed() > 0) return 0;
+    const uint64_t due = (uint64_t(playback.extraGiven + 1) * TICK_MS + uint64_t(playback.speed - 2)) /
+                         uint64_t(playback.speed - 1);
+    const uint64_t since = plat::clockMs() - playback.speedSetAt;
+    return due > since ? uint32_t(due - since) : 0;
+}
 
 int playbackTask() {
     if (!running) {
         playback.on = false;
         return 0;
     }
-    if (playback.speed > 1) {
-        const uint32_t now = plat::clockMs();
-        if (now - playback.lastExtraTick >= extraTickInterval()) {
-            playback.lastExtraTick = now;
-            ++gameTime;
-        }
+    int owed = extraSecondsOwed();
+    // A long stall (a dialog, a paused program) is not made up in one burst.
+    if (owed > 2 * playback.speed) {
+        playback.speedSetAt = plat::clockMs();
+        playback.extraGiven = 0;
+        owed = 1;
+    }
+    if (owed > 0 && !paused) {
+        playback.extraGiven += owed;
+        gameTime += owed;
     }
     playback.replay.playTo(gameTime, true, false);
     stripListCount = airspace.stripListCount;
@@ -151,6 +184,48 @@ int playbackTask() {
     if (!playback.replay.ended() && !playback.replay.eventsLeft() && playback.replay.expectedScore() < 0)
         playback.on = false;
     return 1;
+}
+
+// Plays a checked log on the screen, from its start or, silently up to game second `from`,
+// from there; `name` is what the messages call it.
+bool playLogOnScreen(const std::string& name, const ShiftLog& log, int from) {
+    if (!giveUpRunningShift()) return false;
+    recorder.on = false;
+    recorder.ended.clear();
+    LogError error;
+    // Up to `from` the shift is played silently, as resume does, then shown from there.
+    silentOutward = from > 0 ? 1 : 0;
+    const bool started = startLoggedShift(airspace, log, dataPath("apt/" + log.airportFile), error);
+    if (started) {
+        playback.replay = ShiftReplay(airspace, log);
+        if (from > 0) playback.replay.playTo(from, true, true);
+    }
+    silentOutward = 0;
+    if (!started || playback.replay.ended()) {
+        refuse(name, started ? LogError{0, "its shift has ended before " + formatMinSec(from)} : error);
+        return false;
+    }
+    playback.log = log;
+    playback.on = true;
+    setReplaySpeed(1);
+    if (from > 0) {
+        outward::decodeAirportPicture(airspace.pictureBytes, airspace.pictureSize);
+        gameTime = playback.replay.now();
+        lastTickTime = int(plat::clockMs());  // the first second shown lasts a whole tick
+    }
+    showShiftStarted();
+    if (from > 0) {
+        stripListCount = airspace.stripListCount;
+        outward::refreshFlightStrips();
+        outward::postTicker("Replay from " + formatMinSec(gameTime), TICKER_INFORMATION);
+    } else {
+        const int first = firstArrivalTime(airspace);
+        outward::postTicker(formatMessage(31, {std::string(airspace.controllerName), long(first / 60), long(first % 60)}),
+                            TICKER_INFORMATION);
+    }
+    stopAllSounds();
+    playMusic("mci/game.mci", 1);
+    return true;
 }
 
 }  // namespace
@@ -176,6 +251,7 @@ void beginShiftLog() {
     log.seed = recorder.seed;
     log.controllerName = std::string(airspace.controllerName, strnlen(airspace.controllerName, sizeof airspace.controllerName));
     recorder.text = shiftLogHeader(log);
+    recorder.ended.clear();
     recorder.lastSeen = 0;
     recorder.on = true;
     saveLog();
@@ -227,6 +303,7 @@ int shiftTask() {
         e.score = airspace.score;
         record(e);
         recorder.on = false;
+        recorder.ended = recorder.text;
     }
     return busy;
 }
@@ -235,10 +312,8 @@ uint32_t shiftTaskDue() {
     if (!startCheckDone) return 50;
     if (!playback.on) return simulationDue();
     const uint32_t tick = msUntilGameTime(gameTime + 1);
-    const uint32_t extra = extraTickInterval();
-    if (extra == 0) return tick;
-    const uint32_t since = plat::clockMs() - playback.lastExtraTick;
-    const uint32_t untilExtra = since >= extra ? 0 : extra - since;
+    if (playback.speed <= 1 || paused) return tick;
+    const uint32_t untilExtra = msUntilExtraSecond();
     return untilExtra < tick ? untilExtra : tick;
 }
 
@@ -273,29 +348,32 @@ void startCheck() {
 bool replayShiftLog(const std::string& path) {
     ShiftLog log;
     if (!readLog(path, log)) return false;
-    if (!giveUpRunningShift()) return false;
-    recorder.on = false;
-    LogError error;
-    if (!startLoggedShift(airspace, log, dataPath("apt/" + log.airportFile), error)) {
-        refuse(path, error);
-        return false;
+    return playLogOnScreen(path, log, 0);
+}
+
+bool endedShiftLog(ShiftLog& log) {
+    if (playback.on) {
+        log = playback.log;
+        return true;
     }
-    playback.replay = ShiftReplay(airspace, log);
-    playback.speed = 1;
-    playback.lastExtraTick = plat::clockMs();
-    playback.on = true;
-    showShiftStarted();
-    const int first = firstArrivalTime(airspace);
-    outward::postTicker(formatMessage(31, {std::string(airspace.controllerName), long(first / 60), long(first % 60)}),
-                        TICKER_INFORMATION);
-    stopAllSounds();
-    playMusic("mci/game.mci", 1);
-    return true;
+    if (recorder.ended.empty()) return false;
+    LogError error;
+    const bool good = parseShiftLog(recorder.ended, log, error);
+    recorder.ended.clear();
+    return good;
+}
+
+bool replayShiftFromLine(const ShiftLog& log, int lineTime) {
+    const std::string name = lastShiftLogPath();
+    if (!checkLog(name, log)) return false;
+    return playLogOnScreen(name, log, std::max(0, lineTime - REPLAY_LEAD_SECONDS));
 }
 
 void setReplaySpeed(int times) {
     if (!playback.on) return;
     playback.speed = times == 2 || times == 4 || times == 8 ? times : 1;
+    playback.speedSetAt = plat::clockMs();
+    playback.extraGiven = 0;
 }
 
 bool replayRunning() { return playback.on; }

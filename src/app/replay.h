@@ -50,6 +50,20 @@ void startCheck();
 // the line when it cannot be played whole. True when the replay started.
 bool replayShiftLog(const std::string& path);
 
+// The log of the shift that has just ended, played or replayed, for its debrief. False when
+// there is none (the shift was not logged); a played shift's log is handed out once.
+struct ShiftLog;
+bool endedShiftLog(ShiftLog& log);
+
+// A replay from a line of the debrief starts this many game seconds before the line's time.
+constexpr int REPLAY_LEAD_SECONDS = 10;
+
+// Replays the shift in `log` on the screen from just before game second `lineTime`: the
+// shift is played silently up to REPLAY_LEAD_SECONDS before it, then on the screen at the
+// game's own pace. From the start when that is before the shift's first second. False
+// with a message when the log cannot be played.
+bool replayShiftFromLine(const ShiftLog& log, int lineTime);
+
 // Replay speed: 1, 2, 4 or 8 times the game's pace (keys 1..4); only during a replay.
 void setReplaySpeed(int times);
 

@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/game.h"
+#include "app/game_over.h"
 #include "app/gfx/dib.h"
 #include "media/music.h"
 #include "platform/drawing/draw.h"
@@ -113,6 +114,7 @@ intptr_t memoProc(wm::WindowId w, unsigned msg, uintptr_t wparam, intptr_t lpara
             memoFont.reset();
             memoWindow = 0;
             playMusic("mci/idle.mci", 0);
+            shiftScreensClosed();
             return 0;
         default: return wm::defaultWindowProc(w, msg, wparam, lparam);
     }

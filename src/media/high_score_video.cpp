@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/game.h"
+#include "app/game_over.h"
 #include "app/gfx/dib.h"
 #include "dialogs/hiscores.h"
 #include "media/sound.h"
@@ -48,6 +49,7 @@ void finishCelebration(wm::WindowId w) {
     const int rank = pendingRank;
     wm::destroyWindow(w);
     showHighScores(rank);
+    shiftScreensClosed();
 }
 
 intptr_t celebrationProc(wm::WindowId w, unsigned msg, uintptr_t wparam, intptr_t lparam) {

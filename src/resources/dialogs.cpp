@@ -89,6 +89,23 @@ DialogTemplate schedule() {
     return t;
 }
 
+DialogTemplate debrief() {
+    DialogTemplate t{"Debrief", 0, 0, 300, 214, CAPTIONED, "MS Sans Serif", 8, {}};
+    ControlTemplate list = listBox(1007, 8, 15, 284, 150, CTL_TABSTOPS | CTL_VSCROLL | CTL_NOTIFY);
+    t.controls = {
+        list,
+        label(-1, "TIME", 10, 5, 24, 8),
+        label(-1, "WHAT", 40, 5, 60, 8),
+        label(-1, "PLANE", 110, 5, 30, 8),
+        label(-1, "WHERE", 146, 5, 40, 8),
+        label(-1, "POINTS", 206, 5, 40, 8),
+        label(1020, "", 8, 171, 284, 8, CTL_NOWRAP),
+        pushButton(1021, "&Replay from Here", 8, 190, 80, 14),
+        defPushButton(IDOK, "OK", 242, 190, 50, 14),
+    };
+    return t;
+}
+
 DialogTemplate highScores() {
     // Resized to the whole screen when it opens.
     DialogTemplate t{"", 0, 0, 186, 94, DS_NOBORDER, "MS Sans Serif", 8, {}};
@@ -139,6 +156,7 @@ DialogTemplate loadDialogTemplate(int id) {
         case DIALOG_HIGH_SCORES: return highScores();
         case DIALOG_ABOUT: return about();
         case DIALOG_HELP: return help();
+        case DIALOG_DEBRIEF: return debrief();
         default: return {};
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's dialog templates: 114 New Game, 115 Choose Airport, 134 Custom Skill Level
-// Setup, 117 Schedule, 155 high scores, 133 About, 157 Demo Help. Each dialog's own module
+// Setup, 117 Schedule, 155 high scores, 133 About, 157 Demo Help, 158 Debrief. Each dialog's own module
 // runs its template with ui::dialogBox.
 #include "platform/controls/dialog.h"
 
@@ -12,6 +12,7 @@ enum : int {
     DIALOG_CUSTOM_SKILL = 134,
     DIALOG_HIGH_SCORES = 155,
     DIALOG_HELP = 157,
+    DIALOG_DEBRIEF = 158,
 };
 
 // A copy of dialog template `id`; a template with no controls for an unknown id.

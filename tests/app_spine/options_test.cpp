@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/attract.h"
+#include "dialogs/debrief.h"
 #include "app/options.h"
 #include "support/options.h"
 
@@ -93,7 +94,8 @@ TEST_F(OptionsTest, WritesTheEighteenKeysInOrderAndKeepsEverythingElse) {
     EXPECT_NE(text.find("Future=9\n"), std::string::npos);
     EXPECT_NE(text.find("Music=0\n"), std::string::npos);
 
-    // A fresh file holds exactly the 17 keys in the game's order, then the colour-safe option and the demo's.
+    // A fresh file holds exactly the 17 keys in the game's order, then the colour-safe option, the demo's
+    // and the debrief's.
     std::filesystem::remove(path);
     resetOptions();
     Resolution = 3;
@@ -102,15 +104,17 @@ TEST_F(OptionsTest, WritesTheEighteenKeysInOrderAndKeepsEverythingElse) {
               "[Options]\nAutoSelect=0\nShowGrid=0\nMusic=1\nEffects=1\nVoice=1\nResolution=3\n"
               "CustomSkill=1\nCustomPlanes=25\nCustomSched=2100\nCustomBonus=475\nShowRoutes=1\n"
               "MapDetails=1\nStormTrak=1\nRadarSweep=1\nWindowed=0\nAirportSelect=0\nDirectEntry=1\nColourSafe=0\n"
-              "AttractMode=1\n");
+              "AttractMode=1\nDebrief=1\n");
     readOptions(path);
     EXPECT_EQ(Resolution, 3);
-    // The demo switched off stays off.
-    write("[Options]\nAttractMode=0\n");
+    // The demo and the debrief switched off stay off.
+    write("[Options]\nAttractMode=0\nDebrief=0\n");
     readOptions(path);
     EXPECT_EQ(AttractMode, 0);
+    EXPECT_EQ(Debrief, 0);
     ASSERT_TRUE(writeOptions(path));
     EXPECT_NE(read().find("AttractMode=0\n"), std::string::npos);
+    EXPECT_NE(read().find("Debrief=0\n"), std::string::npos);
 }
 
 TEST_F(OptionsTest, GarbageLongLinesAndBinaryBytesGiveTheDefaults) {

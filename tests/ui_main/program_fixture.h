@@ -70,10 +70,11 @@ struct ProgramFixture : ::testing::Test {
     std::string iniFile() const { return (folder / "quorvan.ini").string(); }
 
     // The idle screen's demo would start after a minute of virtual time and play a shift of
-    // its own: off unless a test asks for it.
+    // its own, and the debrief would follow every shift's end: both off unless a test asks.
     void writeOptionsFile(const std::string& body) {
         std::ofstream(iniFile()) << "[Options]\n"
-                                 << (body.find("AttractMode") == std::string::npos ? "AttractMode=0\n" : "") << body;
+                                 << (body.find("AttractMode") == std::string::npos ? "AttractMode=0\n" : "")
+                                 << (body.find("Debrief") == std::string::npos ? "Debrief=0\n" : "") << body;
     }
 
     std::string optionsFileText() const {
