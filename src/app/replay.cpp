@@ -13,6 +13,7 @@
 #include "app/screen.h"
 #include "app/startup.h"
 #include "dialogs/new_game.h"
+#include "displays/clock.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "platform/windows/clock.h"
@@ -175,6 +176,8 @@ int playbackTask() {
     }
     if (owed > 0 && !paused) {
         playback.extraGiven += owed;
+        // The face changes every fifth second; the clock's own tick may land past it.
+        if ((gameTime + owed) / 5 != gameTime / 5) clockShowTime();
         gameTime += owed;
     }
     playback.replay.playTo(gameTime, true, false);

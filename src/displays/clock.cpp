@@ -36,7 +36,6 @@ plat::FontPtr clockFont;
 Bitmap scopeBackground;
 plat::Region scopeRegion;
 int32_t lastSweepTime = -81;
-int shownFifth = 0;  // gameTime / 5 when the clock face was last asked to repaint
 Point sweepEnd = sweepBorderPoint(SWEEP_UP);
 
 int32_t nowMs() { return static_cast<int32_t>(plat::clockMs()); }
@@ -179,12 +178,7 @@ void destroyClockAndScope() {
 
 int clockTask() {
     if (!running) return 0;
-    // The face shows every fifth second; a replay at 2x..8x moves game time on its own too.
-    advanceGameTime();
-    if (gameTime / 5 != shownFifth) {
-        shownFifth = gameTime / 5;
-        repaint(clockWindow);
-    }
+    if (advanceGameTime() && gameTime % 5 == 0) repaint(clockWindow);
     const int32_t now = nowMs();
     if (now - lastSweepTime > 80) {
         lastSweepTime = now;
@@ -205,6 +199,8 @@ void clockAfterSkip() {
     repaint(clockWindow);
     sweepPos = SWEEP_UP;
 }
+
+void clockShowTime() { repaint(clockWindow); }
 
 void clockAfterReset() {
     scopeDots[0] = {-1, -1, 0};

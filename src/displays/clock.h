@@ -52,6 +52,8 @@ uint32_t clockDue();
 // Game time has jumped ahead (the clock click, Space): the clock shows the new time at
 // once and the sweep points straight up. Called through the rules' outward calls.
 void clockAfterSkip();
+// Game time moved on besides the clock's own ticks (a replay at 2x..8x): the clock shows it.
+void clockShowTime();
 // Game time went back to 0 (end of shift): the scope forgets its dots, clock and scope
 // are repainted. Called through the rules' outward calls.
 void clockAfterReset();

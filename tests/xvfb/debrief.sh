@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real game under Xvfb plays a short shift to its end with the hint key, closes the
+# celebration and the table, and shows the debrief; "Replay from Here" then replays the
+# shift, first at 1x, then at 4x (key 3). Screenshots of each, and the clock's reading read
+# off the game's own log of game time, 2 s apart at 1x and at 4x.
+# Usage: debrief.sh GAME_DIR [OUT_DIR]   (OUT_DIR keeps debrief.png, replay-4x.png)
+set -euo pipefail
+game_dir=$1
+out_dir=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+work=$(mktemp -d)
+trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+
+copy_game "$game_dir" "$work/game"
+# Two planes in a minute: the shift is over in a few game minutes.
+printf '[Options]\nMusic=0\nResolution=3\nRadarSweep=0\nStormTrak=0\nAttractMode=0\nCustomPlanes=2\nCustomSched=60\nCustomBonus=100\n[Game]\nSkill=4\n' \
+  > "$work/game/quorvan.ini"
+start_xvfb 1024 768
+"$work/game/quorvan" /NOSPLASH &
+GAME_PID=$!
+window_of $GAME_PID >/dev/null || { echo "no window appeared"; exit 1; }
+sleep 1.5
+xdotool key alt+f; sleep 0.4
+xdotool key n; sleep 0.6
+xdotool type Tester
+xdotool key Return; sleep 0.6
+xdotool key Return; sleep 1   # the custom level's own dialog
+shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
+
+# The hint's order carried out, then the clock on to the next step, until the log ends.
+for _ in $(seq 120); do
+  xdotool key h; sleep 0.1
+  xdotool key Return; sleep 0.1
+  xdotool key space; sleep 0.15
+  grep -q " END " "$work/game/last.qvr" 2>/dev/null && break
+done
+grep -q " END " "$work/game/last.qvr" || { shot stuck; cp "$work/stuck.png" ./debrief-stuck.png; echo "the shift did not end"; exit 1; }
+# The final line scrolls past, the celebration stands five seconds, then the table.
+sleep 14
+xdotool key space; sleep 2
+xdotool key Return; sleep 1.5
+shot debrief
+echo "debrief shown"
+# Alt+R: Replay from Here, on the first line (selected as it opens).
+xdotool key alt+r; sleep 1
+shot replay-1a; sleep 2; shot replay-1b
+xdotool key 3; sleep 0.5
+shot replay-4a; sleep 2; shot replay-4b
+if [ -n "$out_dir" ]; then
+  for s in debrief replay-1a replay-1b replay-4a replay-4b; do cp "$work/$s.png" "$out_dir/"; done
+fi
+kill $GAME_PID 2>/dev/null || true
+wait $GAME_PID 2>/dev/null || true
