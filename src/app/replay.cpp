@@ -220,6 +220,7 @@ bool playLogOnScreen(const std::string& name, const ShiftLog& log, int from) {
     if (from > 0) {
         stripListCount = airspace.stripListCount;
         outward::refreshFlightStrips();
+        clockShowTime();
         outward::postTicker("Replay from " + formatMinSec(gameTime), TICKER_INFORMATION);
     } else {
         const int first = firstArrivalTime(airspace);

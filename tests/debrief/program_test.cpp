@@ -143,16 +143,7 @@ TEST_P(DebriefAfterMemoTest, TheMemoIsFollowedByTheDebriefUnlessTheOptionIsOff) 
     steps.push_back([&] {
         std::remove((folder / "last.qvr").c_str());
         startShift("apt/boston8.apt", "Pat");
-        for (int i = 0; i < 2; ++i) {
-            Plane& p = airspace.planes[size_t(i)];
-            p.inPlay = 1;
-            p.startTime = 1;
-            p.state = AIRBORNE;
-            p.originKind = FROM_EDGE;
-            p.leg = 0;
-            p.legCount = 1;
-            p.legs[0] = RouteLeg{24, 24, 3, 90 * i, 1, -1, 0};
-        }
+        twoPlanesOnOneCell();
         gameSecond();
     });
     for (int i = 0; i < 400; ++i)
@@ -191,8 +182,7 @@ TEST_P(DebriefAfterMemoTest, TheMemoIsFollowedByTheDebriefUnlessTheOptionIsOff) 
     if (debriefSeen) {
         EXPECT_FALSE(replayEnabled) << "a shift set up by hand has no log to replay";
         bool collision = false;
-        for (const std::string& r : rows) collision = collision || r.find("\tCollision\tAA") != std::string::npos ||
-                                                          r.find("\tCollision\t") != std::string::npos;
+        for (const std::string& r : rows) collision = collision || r.find("\tCollision\t") != std::string::npos;
         EXPECT_TRUE(collision);
     }
 }

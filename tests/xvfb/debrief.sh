@@ -14,8 +14,8 @@ trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
 
 copy_game "$game_dir" "$work/game"
-# Two planes in a minute: the shift is over in a few game minutes.
-printf '[Options]\nMusic=0\nResolution=3\nRadarSweep=0\nStormTrak=0\nAttractMode=0\nCustomPlanes=2\nCustomSched=60\nCustomBonus=100\n[Game]\nSkill=4\n' \
+# Four planes in two minutes: the shift is over in a few game minutes.
+printf '[Options]\nMusic=0\nResolution=3\nRadarSweep=0\nStormTrak=0\nAttractMode=0\nCustomPlanes=4\nCustomSched=120\nCustomBonus=200\n[Game]\nSkill=4\n' \
   > "$work/game/quorvan.ini"
 start_xvfb 1024 768
 "$work/game/quorvan" /NOSPLASH &
@@ -30,18 +30,23 @@ xdotool key Return; sleep 1   # the custom level's own dialog
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
 
 # The hint's order carried out, then the clock on to the next step, until the log ends.
-for _ in $(seq 120); do
-  xdotool key h; sleep 0.1
-  xdotool key Return; sleep 0.1
-  xdotool key space; sleep 0.15
+for i in $(seq 200); do
+  if [ $((i % 2)) -eq 0 ]; then xdotool key h; sleep 0.1; xdotool key Return; sleep 0.1; fi
+  xdotool key space; sleep 0.2
   grep -q " END " "$work/game/last.qvr" 2>/dev/null && break
 done
 grep -q " END " "$work/game/last.qvr" || { shot stuck; cp "$work/stuck.png" ./debrief-stuck.png; echo "the shift did not end"; exit 1; }
-# The final line scrolls past, the celebration stands five seconds, then the table.
-sleep 14
-xdotool key space; sleep 2
-xdotool key Return; sleep 1.5
-shot debrief
+# The final line scrolls past, the celebration stands five seconds, then the table: Space
+# closes each (on the table it presses the focused OK) until the debrief's grey face is up.
+face() { convert "$work/$1.png" -fill black +opaque "#c0c0c0" -fill white -opaque "#c0c0c0" -format "%[fx:int(mean*1000)]" info:; }
+for i in $(seq 30); do
+  sleep 1.5
+  shot debrief
+  [ "$(face debrief)" -gt 40 ] && break
+  cp "$work/debrief.png" "$work/table.png"
+  xdotool key space
+done
+[ "$(face debrief)" -gt 40 ] || { cp "$work/debrief.png" ./debrief-missing.png; echo "no debrief"; exit 1; }
 echo "debrief shown"
 # Alt+R: Replay from Here, on the first line (selected as it opens).
 xdotool key alt+r; sleep 1
@@ -49,7 +54,7 @@ shot replay-1a; sleep 2; shot replay-1b
 xdotool key 3; sleep 0.5
 shot replay-4a; sleep 2; shot replay-4b
 if [ -n "$out_dir" ]; then
-  for s in debrief replay-1a replay-1b replay-4a replay-4b; do cp "$work/$s.png" "$out_dir/"; done
+  for s in table debrief replay-1a replay-1b replay-4a replay-4b; do cp "$work/$s.png" "$out_dir/"; done
 fi
 kill $GAME_PID 2>/dev/null || true
 wait $GAME_PID 2>/dev/null || true
