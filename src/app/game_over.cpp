@@ -27,6 +27,9 @@ struct PendingDebrief {
 };
 PendingDebrief pending;
 
+// The shift that ended was a replay: its score was recorded when it was played.
+bool replayEnded = false;
+
 void noteDebrief() {
     pending = PendingDebrief{};
     pending.on = true;
@@ -38,6 +41,7 @@ void noteDebrief() {
 
 void onGameOver(int result) {
     noteDebrief();  // before the end of the shift clears what it names
+    replayEnded = replayRunning();
     running = 0;
     if (mainWindow) wm::setCapture(mainWindow);
     stopMusic();
@@ -63,7 +67,7 @@ void onGameOver(int result) {
 
 void offerFinalScore() {
     const int score = std::clamp(airspace.score, 0, 65535);
-    const int rank = recordHighScore(static_cast<uint16_t>(score), airspace.controllerName);
+    const int rank = replayEnded ? -1 : recordHighScore(static_cast<uint16_t>(score), airspace.controllerName);
     ShiftHooks& hooks = shiftHooks();
     if (rank >= 0 && hooks.newHighScore) {
         hooks.newHighScore(rank);  // the celebration, which shows the table after it

@@ -11,7 +11,7 @@ enum : int { CMD_SHOW_DEBRIEF = 4117 };
 void onGameOver(int result);
 
 // Records the final score of a finished shift and shows the table (the entry in red when
-// it got in). Called by the UM_SHOW_RESULT handler after the shift has ended.
+// it got in); a replayed shift's score is not recorded again. Called by the UM_SHOW_RESULT handler after the shift has ended.
 void offerFinalScore();
 
 // The shift's own closing screens are gone (the table after the result, the memo after a

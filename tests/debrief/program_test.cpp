@@ -1,7 +1,7 @@
 // The debrief in the whole program: it follows the high-score table after a shift played to
 // its end and the memo after a collision, Escape or OK closes it, the option turns it off, a
-// line of it replays the shift from just before that line, and a replay at 4x runs the clock
-// four times as fast.
+// line of it replays the shift from just before that line (whose end enters no second score
+// in the table), and a replay at 4x runs the clock four times as fast.
 #include <cstring>
 #include <ostream>
 
@@ -111,10 +111,25 @@ TEST_F(DebriefProgramTest, AfterTheTableTheDebriefAddsUpAndALineReplaysTheShiftF
             for (const ScoreEvent& e : airspace.scoreEvents)
                 if (e.t == lineTime && e.reason == reasonAtLine) scoreAtLine = e.t;
         });
-    steps.push_back([] { headless::pressKey(wm::VK_END); });
+    // The replay plays on to the shift's end: the table again, without a second entry, and
+    // the debrief again.
+    std::vector<uint8_t> tableBefore, tableAfter;
+    bool debriefAgain = false;
+    steps.push_back([&] {
+        tableBefore = hiscoreBytes();
+        headless::mouseMove(3, 3);
+    });
+    playOutUntil([] { return debriefOpen(); }, 20000);
+    steps.push_back([&] {
+        debriefAgain = debriefOpen();
+        tableAfter = hiscoreBytes();
+        escape();
+    });
     steps.push_back(altF4);
     answers = {IDOK, IDOK, IDOK, IDOK};
     run();
+    EXPECT_TRUE(debriefAgain);
+    EXPECT_EQ(tableAfter, tableBefore) << "the replay's score went into the table again";
     ASSERT_GT(finalScore, 0);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(summary.rfind("Score " + std::to_string(finalScore) + " of a possible ", 0), 0u) << summary;

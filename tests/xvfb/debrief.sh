@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
 # The real game under Xvfb plays a short shift to its end with the hint key, closes the
 # celebration and the table, and shows the debrief; "Replay from Here" then replays the
-# shift, first at 1x, then at 4x (key 3). Screenshots of each, and the clock's reading read
-# off the game's own log of game time, 2 s apart at 1x and at 4x.
-# Usage: debrief.sh GAME_DIR [OUT_DIR]   (OUT_DIR keeps debrief.png, replay-4x.png)
+# shift from just before its first line, at 1x, then at 4x (key 3), with screenshots 2 s
+# apart at each speed: the clock on them moves about four times as far at 4x.
+# Usage: debrief.sh GAME_DIR [OUT_DIR]   (OUT_DIR keeps table.png, debrief.png and
+# replay-1a, -1b, -4a, -4b.png)
 set -euo pipefail
 game_dir=$1
 out_dir=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
-
-copy_game "$game_dir" "$work/game"
+game_workspace "$game_dir"
 # Four planes in two minutes: the shift is over in a few game minutes.
 printf '[Options]\nMusic=0\nResolution=3\nRadarSweep=0\nStormTrak=0\nAttractMode=0\nCustomPlanes=4\nCustomSched=120\nCustomBonus=200\n[Game]\nSkill=4\n' \
   > "$work/game/quorvan.ini"
@@ -50,9 +47,15 @@ done
 echo "debrief shown"
 # Alt+R: Replay from Here, on the first line (selected as it opens).
 xdotool key alt+r; sleep 1
-shot replay-1a; sleep 2; shot replay-1b
+# two shots and the real seconds between them
+pair() {
+  local a b
+  a=$(date +%s.%N); shot "$1"; sleep 2; shot "$2"; b=$(date +%s.%N)
+  echo "$1 to $2: $(echo "$b - $a" | bc) s"
+}
+pair replay-1a replay-1b
 xdotool key 3; sleep 0.5
-shot replay-4a; sleep 2; shot replay-4b
+pair replay-4a replay-4b
 if [ -n "$out_dir" ]; then
   for s in table debrief replay-1a replay-1b replay-4a replay-4b; do cp "$work/$s.png" "$out_dir/"; done
 fi

@@ -39,3 +39,13 @@ window_of() {
   done
   return 1
 }
+
+# game_workspace GAME_DIR: a private folder $work with a copy of the game in $work/game, the
+# runtime folder and a silent audio driver; on exit the game and the X server are stopped
+# and the folder removed.
+game_workspace() {
+  work=$(mktemp -d)
+  trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+  export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+  copy_game "$1" "$work/game"
+}
