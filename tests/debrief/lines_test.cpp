@@ -81,7 +81,10 @@ TEST(DebriefLines, ManyPlayedShiftsAddUpToTheirFinalScoreWithEveryChangeNamed) {
                 ASSERT_NE(landings, nullptr);
                 EXPECT_EQ(byKind["Landed"] ? shownPoints(landings->text) : 0, byKind["Landed"]);
                 bool collisionLine = false;
-                for (const DebriefLine& l : lines) collisionLine = collisionLine || columns(l.text)[1] == "Collision";
+                for (const DebriefLine& l : lines) {
+                    const std::vector<std::string> c = columns(l.text);
+                    collisionLine = collisionLine || (c.size() == 5 && c[1] == "Collision");
+                }
                 EXPECT_EQ(collisionLine, result.collided);
                 collided += result.collided;
             }

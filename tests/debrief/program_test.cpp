@@ -162,7 +162,7 @@ TEST_P(DebriefAfterMemoTest, TheMemoIsFollowedByTheDebriefUnlessTheOptionIsOff) 
         gameSecond();
     });
     for (int i = 0; i < 400; ++i)
-        steps.push_back([&] {
+        steps.push_back([&, i] {
             if (debriefOpen() || (memoSeen && !pressReleaseWindow() && std::string(c.close).empty())) {
                 headless::mouseMove(1 + i % 2, 1);
                 return;
