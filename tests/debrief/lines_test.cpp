@@ -35,6 +35,13 @@ const DebriefLine* totalNamed(const std::vector<DebriefLine>& lines, const std::
     return nullptr;
 }
 
+// Each kind's line and the name of its total.
+const std::pair<const char*, const char*> KIND_TOTALS[] = {
+    {"Landed", "Landings"},         {"Exited", "Exits"},         {"Missed approach", "Missed approaches"},
+    {"Failed exit", "Failed exits"}, {"Lost", "Planes lost"},     {"Near miss", "Near misses"},
+    {"Paid order", "Paid orders"},  {"Kept waiting", "Departures kept waiting"}, {"Shift bonus", "Shift bonus"},
+};
+
 TEST(DebriefLines, ManyPlayedShiftsAddUpToTheirFinalScoreWithEveryChangeNamed) {
     silentOutward = 1;
     std::set<std::string> namesSeen;
@@ -77,9 +84,22 @@ TEST(DebriefLines, ManyPlayedShiftsAddUpToTheirFinalScoreWithEveryChangeNamed) {
                 std::map<std::string, int> byKind;
                 for (const DebriefLine& l : lines)
                     if (l.scoreChange) byKind[columns(l.text)[1]] += l.points;
-                const DebriefLine* landings = totalNamed(lines, "Landings");
-                ASSERT_NE(landings, nullptr);
-                EXPECT_EQ(byKind["Landed"] ? shownPoints(landings->text) : 0, byKind["Landed"]);
+                std::map<std::string, int> countOf;
+                for (const DebriefLine& l : lines)
+                    if (l.scoreChange) ++countOf[columns(l.text)[1]];
+                for (const auto& [line, total] : KIND_TOTALS) {
+                    const DebriefLine* t = totalNamed(lines, total);
+                    ASSERT_NE(t, nullptr) << total;
+                    const std::vector<std::string> c = columns(t->text);
+                    if (countOf[line] == 0) {
+                        EXPECT_EQ(c[2] + c[4], "none") << t->text;
+                        continue;
+                    }
+                    EXPECT_EQ(shownPoints(t->text), byKind[line]) << t->text;
+                    if (std::string(line) != "Shift bonus") {
+                        EXPECT_EQ(c[2], "x " + std::to_string(countOf[line]));
+                    }
+                }
                 bool collisionLine = false;
                 for (const DebriefLine& l : lines) {
                     const std::vector<std::string> c = columns(l.text);
@@ -90,8 +110,7 @@ TEST(DebriefLines, ManyPlayedShiftsAddUpToTheirFinalScoreWithEveryChangeNamed) {
             }
     silentOutward = 0;
     // The shifts were varied enough to show every kind of change, a score stopped at 0 and the end.
-    for (const char* name : {"Landed", "Exited", "Missed approach", "Failed exit", "Lost", "Near miss", "Paid order",
-                             "Kept waiting", "Shift bonus"})
+    for (const auto& [name, total] : KIND_TOTALS)
         EXPECT_TRUE(namesSeen.count(name)) << name << " never came up in " << shifts << " shifts";
     EXPECT_GT(clipped, 0);
 }
