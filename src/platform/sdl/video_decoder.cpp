@@ -91,7 +91,9 @@ struct VideoDecoder::Impl {
         if (frame->width != width || frame->height != height || frame->format != pixels) return false;
         out.width = width;
         out.height = height;
-        out.pixels.assign(size_t(width) * height, 0);
+        // The scaler writes all four bytes of every pixel: no clearing first (a large frame of
+        // a damaged file took long that way), and the surface of the frame before is reused.
+        out.pixels.resize(size_t(width) * height);
         uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
         int strides[4] = {width * 4, 0, 0, 0};
         return sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides) == height;
