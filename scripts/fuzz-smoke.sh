@@ -12,10 +12,8 @@ build="$(realpath -m "${1:-$root/build-fuzz}")"
 runs="${2:-}"
 seconds="${3:-15}"
 seeds_only="${4:-}"
-# picture_fuzz is left to long runs (FUZZ_TARGETS=picture_fuzz): one of its inputs decodes for
-# minutes, longer than this short run may wait, and is still to be found.
 all_targets=(airport_fuzz midi_fuzz hiscore_fuzz video_fuzz options_fuzz sound_fuzz dib_fuzz
-             aptdesc_fuzz orders_fuzz replay_fuzz)
+             picture_fuzz aptdesc_fuzz orders_fuzz replay_fuzz)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \

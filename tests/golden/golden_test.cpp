@@ -20,6 +20,7 @@
 #include "control/orders.h"
 #include "displays/press_release.h"
 #include "media/high_score_video.h"
+#include "memo_fixture.h"
 #include "platform/controls/msgbox.h"
 #include "platform/drawing/image.h"
 #include "platform/windows/clock.h"
@@ -213,20 +214,7 @@ TEST_P(GoldenTest, ARunningShiftWithAPlaneSelectedAndAnOrderComposed) {
 TEST_P(GoldenTest, ThePressReleaseAfterACollision) {
     startShift(20);
     uint32_t openedAt = 0;
-    steps.push_back([] {
-        // The first two planes in the air on one cell at 3000 ft, heading apart: the next
-        // step finds them there.
-        for (int i = 0; i < 2; ++i) {
-            Plane& p = airspace.planes[size_t(i)];
-            p.inPlay = 1;
-            p.startTime = 1;
-            p.state = AIRBORNE;
-            p.originKind = FROM_EDGE;
-            p.leg = 0;
-            p.legCount = 1;
-            p.legs[0] = RouteLeg{24, 24, 3, 90 * i, 1, -1, 0};
-        }
-    });
+    steps.push_back(twoPlanesOnOneCell);
     gameSecondsUntil([] { return pressReleaseWindow() != 0; }, "the press release");
     steps.push_back([&] {
         openedAt = plat::clockMs();

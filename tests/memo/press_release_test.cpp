@@ -97,17 +97,7 @@ TEST_P(CollisionTest, TwoPlanesMeetAndTheMemoStandsASecondBeforeAKeyClosesIt) {
 
     steps.push_back([&] {
         startShift(c.apt, "Pat");
-        // Two fast planes in the air on the same cell at 3000 ft: the next step finds them there.
-        for (int i = 0; i < 2; ++i) {
-            Plane& p = airspace.planes[size_t(i)];
-            p.inPlay = 1;
-            p.startTime = 1;
-            p.state = AIRBORNE;
-            p.originKind = FROM_EDGE;
-            p.leg = 0;
-            p.legCount = 1;
-            p.legs[0] = RouteLeg{24, 24, 3, 90 * i, 1, -1, 0};
-        }
+        twoPlanesOnOneCell();
         gameSecond();
     });
     // The step finds them at game second 15; the growing circles then hold the screen a while.

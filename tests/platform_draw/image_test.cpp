@@ -81,6 +81,27 @@ std::vector<uint8_t> makePcx(const Surface& s) {
 
 std::string tempPath(const char* name) { return ::testing::TempDir() + name; }
 
+// One decode of a table: what it is, the bytes, the type asked for and the result wanted.
+struct DecodeCase {
+    const char* what;
+    std::vector<uint8_t> data;
+    int type;
+    int want;
+};
+
+// Decodes every case: a refused one leaves the image empty, a decoded one does not.
+void expectResults(const std::vector<DecodeCase>& cases) {
+    for (const DecodeCase& c : cases) {
+        RgbImage img;
+        img.width = 99;
+        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
+        EXPECT_EQ(img.empty(), c.want != IMAGE_OK) << c.what;
+        if (c.want != IMAGE_OK) {
+            EXPECT_EQ(img.width, 0) << c.what;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(Image, PngRoundTripsExactlyThroughMemoryAndFile) {
@@ -142,13 +163,7 @@ TEST(Image, BadInputGivesAnErrorAndAnEmptyImage) {
     const std::vector<uint8_t> pcx = makePcx(pattern(40, 40));
     std::vector<uint8_t> garbage(600);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 131 + 7);
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> data;
-        int type;
-        int want;
-    };
-    const Case cases[] = {
+    expectResults({
         {"garbage as png", garbage, IMAGE_PNG, IMAGE_ERR_DECODE},
         {"garbage as jpeg", garbage, IMAGE_JPEG, IMAGE_ERR_DECODE},
         {"garbage as pcx", garbage, IMAGE_PCX, IMAGE_ERR_DECODE},
@@ -164,14 +179,7 @@ TEST(Image, BadInputGivesAnErrorAndAnEmptyImage) {
         {"truncated pcx", {pcx.begin(), pcx.begin() + ptrdiff_t(pcx.size() / 3)}, IMAGE_PCX, IMAGE_ERR_DECODE},
         {"empty block", {}, IMAGE_PNG, IMAGE_ERR_OPEN},
         {"unknown type", png, 7, IMAGE_ERR_TYPE},
-    };
-    for (const Case& c : cases) {
-        RgbImage img;
-        img.width = 99;
-        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
-        EXPECT_TRUE(img.empty()) << c.what;
-        EXPECT_EQ(img.width, 0) << c.what;
-    }
+    });
     RgbImage img;
     EXPECT_EQ(decodeImageFile(tempPath("no-such-picture.png"), IMAGE_PNG, img), IMAGE_ERR_OPEN);
     Surface out;
@@ -304,15 +312,9 @@ TEST(ImageHeader, SizeIsReadFromEveryFormatsHeader) {
 TEST(ImageHeader, PicturesLargerThanAnyScreenAreRefusedBeforeDecoding) {
     const Surface s = pattern(40, 40);
     const std::vector<uint8_t> png = encodePng(s), jpg = encodeJpeg(s), bmp = makeBmp(s), pcx = makePcx(s);
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> data;
-        int type;
-        int want;
-    };
     // At the limit the header passes and the short data fails in the decoder; one more is
     // refused outright.
-    const Case cases[] = {
+    expectResults({
         {"png 60000 x 60000", pngClaiming(png, 60000, 60000), IMAGE_PNG, IMAGE_ERR_TOO_LARGE},
         {"png 60000 x 60000 as any", pngClaiming(png, 60000, 60000), IMAGE_ANY, IMAGE_ERR_TOO_LARGE},
         {"png 2049 wide", pngClaiming(png, 2049, 40), IMAGE_PNG, IMAGE_ERR_TOO_LARGE},
@@ -328,12 +330,7 @@ TEST(ImageHeader, PicturesLargerThanAnyScreenAreRefusedBeforeDecoding) {
         {"bmp lowest height", bmpClaiming(bmp, 40, INT32_MIN), IMAGE_BMP, IMAGE_ERR_DECODE},
         {"pcx 60000 x 60000", pcxClaiming(pcx, 60000, 60000), IMAGE_PCX, IMAGE_ERR_TOO_LARGE},
         {"pcx 2049 wide", pcxClaiming(pcx, 2049, 40), IMAGE_PCX, IMAGE_ERR_TOO_LARGE},
-    };
-    for (const Case& c : cases) {
-        RgbImage img;
-        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
-        EXPECT_TRUE(img.empty()) << c.what;
-    }
+    });
 
     std::vector<uint8_t> wideRows = pcx;
     setLe16(wideRows, 66, 40000);  // bytes per line far past any row of ours
@@ -405,13 +402,7 @@ TEST(ImageHeader, InputsThatWouldKeepTheDecoderBusyAreRefusedAndTheirNeighboursD
     trailing.insert(trailing.end(), 40, 0xAB);
     std::vector<uint8_t> markersInComment;  // start-of-scan bytes in a comment are no scans
     for (int i = 0; i < 200; ++i) markersInComment.insert(markersInComment.end(), {0xFF, 0xDA});
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> data;
-        int type;
-        int want;
-    };
-    const Case cases[] = {
+    expectResults({
         {"a chunk claiming more than the file holds", {std::begin(STALLING_PNG), std::end(STALLING_PNG)}, IMAGE_PNG,
          IMAGE_ERR_DECODE},
         {"the same as any", {std::begin(STALLING_PNG), std::end(STALLING_PNG)}, IMAGE_ANY, IMAGE_ERR_DECODE},
@@ -425,12 +416,7 @@ TEST(ImageHeader, InputsThatWouldKeepTheDecoderBusyAreRefusedAndTheirNeighboursD
         {"one scan more", progressiveJpeg(64, 48, int(IMAGE_MAX_JPEG_SCANS) + 1), IMAGE_JPEG, IMAGE_ERR_TOO_LARGE},
         {"thousands of scans as any", progressiveJpeg(2048, 2048, 20000), IMAGE_ANY, IMAGE_ERR_TOO_LARGE},
         {"scan markers in a comment", progressiveJpeg(64, 48, 10, markersInComment), IMAGE_JPEG, IMAGE_OK},
-    };
-    for (const Case& c : cases) {
-        RgbImage img;
-        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
-        EXPECT_EQ(img.empty(), c.want != IMAGE_OK) << c.what;
-    }
+    });
     RgbImage grey;
     const std::vector<uint8_t> ten = progressiveJpeg(64, 48, 10);
     ASSERT_EQ(decodeImageMemory(ten.data(), ten.size(), IMAGE_JPEG, grey), IMAGE_OK);
