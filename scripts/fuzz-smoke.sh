@@ -12,10 +12,8 @@ build="$(realpath -m "${1:-$root/build-fuzz}")"
 runs="${2:-}"
 seconds="${3:-15}"
 seeds_only="${4:-}"
-# picture_fuzz is left to long runs (FUZZ_TARGETS=picture_fuzz): one of its inputs decodes for
-# minutes, longer than this short run may wait, and is still to be found.
 all_targets=(airport_fuzz midi_fuzz hiscore_fuzz video_fuzz options_fuzz sound_fuzz dib_fuzz
-             aptdesc_fuzz orders_fuzz replay_fuzz)
+             picture_fuzz aptdesc_fuzz orders_fuzz replay_fuzz)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
@@ -29,11 +27,15 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 declare -A max_len=([airport_fuzz]=65536 [midi_fuzz]=16384 [hiscore_fuzz]=2048 [video_fuzz]=65536
                     [options_fuzz]=4096 [sound_fuzz]=16384 [dib_fuzz]=70000 [picture_fuzz]=400000
                     [aptdesc_fuzz]=16384 [orders_fuzz]=4096 [replay_fuzz]=4096)
+# Targets that write files (options, high scores) sync each one to disk: on a memory-backed
+# folder that costs nothing, elsewhere it held the options target to a few hundred runs a second.
+fuzz_tmp=/dev/shm
+[ -d "$fuzz_tmp" ] && [ -w "$fuzz_tmp" ] || fuzz_tmp="${TMPDIR:-/tmp}"
 for t in "${targets[@]}"; do
     if [ -n "$runs" ]; then limit=(-runs="$runs"); else limit=(-max_total_time="$seconds"); fi
     echo "fuzzing ${t%_fuzz}: ${limit[*]}"
     # Standard output closed: the orders target prints simtrace's lines.
-    (cd "$build" && QV_REPLAY_APT="$root/data/apt/boston8.apt" "$build/fuzz/$t" "${limit[@]}" -max_len="${max_len[$t]}" -rss_limit_mb=2048 -close_fd_mask=1 \
+    (cd "$build" && TMPDIR="$fuzz_tmp" QV_REPLAY_APT="$root/data/apt/boston8.apt" "$build/fuzz/$t" "${limit[@]}" -max_len="${max_len[$t]}" -rss_limit_mb=2048 -close_fd_mask=1 \
         -artifact_prefix="$build/$t-" "$build/corpus/${t%_fuzz}" 2>"$build/$t.log") || {
         tail -40 "$build/$t.log"
         echo "$t failed: log $build/$t.log" >&2

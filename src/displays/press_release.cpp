@@ -9,6 +9,7 @@
 #include "media/music.h"
 #include "platform/drawing/draw.h"
 #include "platform/drawing/font.h"
+#include "platform/windows/clock.h"
 #include "sim/airspace.h"
 #include "support/messages.h"
 
@@ -31,7 +32,7 @@ plat::FontPtr memoFont;
 bool closable = false;
 
 std::tm today() {
-    std::time_t now = std::time(nullptr);
+    const auto now = std::time_t(plat::calendarSeconds());
     std::tm t{};
     localtime_r(&now, &t);
     return t;

@@ -1,5 +1,6 @@
 // Golden screens: the game's window at both resolutions, idle, in a running shift and under
-// each dialog, compared pixel for pixel with the pictures in tests/golden/png. A mismatch
+// each dialog, the press release after a collision, the high-score video at a fixed moment and
+// the opening show, compared pixel for pixel with the pictures in tests/golden/png. A mismatch
 // writes NAME.actual.png and NAME.diff.png (mismatching pixels in red) into the test's
 // working folder and names them in the failure.
 // After a change that is meant to alter the screens, make the pictures again with:
@@ -9,10 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "dialog_driver.h"
+#include "app/screen.h"
 #include "app/shift_settings.h"
+#include "app/splash.h"
 #include "control/orders.h"
+#include "displays/press_release.h"
+#include "media/high_score_video.h"
+#include "memo_fixture.h"
 #include "platform/controls/msgbox.h"
 #include "platform/drawing/image.h"
 #include "platform/windows/clock.h"
@@ -24,9 +32,10 @@ namespace {
 
 using namespace drive;
 
-// The part of the screen the game's window covers (its dialogs open over it).
-Surface windowPicture() {
-    const Rect r = wm::windowRect(mainWindow);
+// The part of the screen a window covers (the game's window by default: its dialogs open
+// over it).
+Surface windowPicture(wm::WindowId window = mainWindow) {
+    const Rect r = wm::windowRect(window);
     const Surface& screen = headless::screenSurface();
     Surface out(r.width(), r.height());
     for (int y = 0; y < r.height(); ++y)
@@ -35,9 +44,8 @@ Surface windowPicture() {
     return out;
 }
 
-// Compares the window with golden picture `name`, or writes it when QV_GOLDEN_UPDATE is set.
-void expectGolden(const std::string& name) {
-    const Surface actual = windowPicture();
+// Compares `actual` with golden picture `name`, or writes it when QV_GOLDEN_UPDATE is set.
+void expectGolden(const std::string& name, const Surface& actual) {
     const std::string golden = std::string(QV_GOLDEN_DIR) + "/" + name + ".png";
     if (std::getenv("QV_GOLDEN_UPDATE")) {
         std::filesystem::create_directories(QV_GOLDEN_DIR);
@@ -53,7 +61,9 @@ void expectGolden(const std::string& name) {
         for (size_t i = 0; i < actual.pixels.size(); ++i) {
             // Mismatches in red, the rest dimmed so the screen can still be recognised.
             const Pixel p = actual.pixels[i];
-            const bool same = p == expected.pixels[i];
+            // Colours only, as the picture holds them: a video frame's pixels carry a fourth
+            // byte the screen never shows.
+            const bool same = (p & 0xFFFFFF) == (expected.pixels[i] & 0xFFFFFF);
             wrong += !same;
             diff.pixels[i] = same ? ((p >> 2) & 0x3F3F3F) : 0xFF0000;
         }
@@ -68,21 +78,48 @@ void expectGolden(const std::string& name) {
                   << (wrong > 0 ? ", the differences in " + here + name + ".diff.png" : std::string());
 }
 
+// The memo's date line: noon on a fixed day, the same date in every time zone.
+constexpr int64_t MEMO_DAY = 983793600;  // Monday, March 05, 2001, 12:00 UTC
+
 struct GoldenTest : DialogsFixture, ::testing::WithParamInterface<int> {
     static constexpr uint32_t SEED = 1717;
     void SetUp() override {
         DialogsFixture::SetUp();
         plat::pinBootClock(SEED);
+        plat::pinCalendar(MEMO_DAY);
         writeOptionsFile("Resolution=" + std::to_string(GetParam()) + "\nWindowed=1\nMusic=0\nRadarSweep=0\n"
                          "[Game]\nName=Golden\nSkill=1\n");
     }
     void TearDown() override {
         plat::unpinBootClock();
+        plat::unpinCalendar();
         DialogsFixture::TearDown();
     }
     std::string size() const { return GetParam() == 3 ? "1024" : "800"; }
-    void shot(const std::string& name) {
-        steps.push_back([this, name] { expectGolden(name + "-" + size()); });
+    void shot(const std::string& name, std::function<wm::WindowId()> window = [] { return mainWindow; }) {
+        steps.push_back([this, name, window] { expectGolden(name + "-" + size(), windowPicture(window())); });
+    }
+    // A step that moves the clock to `ms` after `start` (the program handles what came due
+    // before the next step), then one that runs `then`, which must give the program something
+    // to do so that the clock stays where it is.
+    void at(const uint32_t& start, uint32_t ms, std::function<void()> then) {
+        steps.push_back([&start, ms] { plat::advanceClock(start + ms - plat::clockMs()); });
+        steps.push_back(std::move(then));
+    }
+    // A step that runs again at every wait, a game second each time, until `done`; a limit
+    // keeps a test that goes wrong from running for ever.
+    void gameSecondsUntil(std::function<bool()> done, const char* what) {
+        auto seconds = std::make_shared<int>(0);
+        steps.push_back([this, done, what, seconds] {
+            if (done()) return;
+            if (++*seconds > 600) {
+                ADD_FAILURE() << "never: " << what;
+                return;
+            }
+            --next;
+            plat::advanceClock(400);
+            advanceGameTime();
+        });
     }
     // File, New Game at `skill` (1 Easy .. 4 Custom), through to the Choose Airport dialog.
     void toChooseAirport(int skill) {
@@ -174,7 +211,94 @@ TEST_P(GoldenTest, ARunningShiftWithAPlaneSelectedAndAnOrderComposed) {
     finish();
 }
 
+TEST_P(GoldenTest, ThePressReleaseAfterACollision) {
+    startShift(20);
+    uint32_t openedAt = 0;
+    steps.push_back(twoPlanesOnOneCell);
+    gameSecondsUntil([] { return pressReleaseWindow() != 0; }, "the press release");
+    steps.push_back([&] {
+        openedAt = plat::clockMs();
+        headless::mouseMove(2, 2);
+    });
+    at(openedAt, 500, [] { headless::mouseMove(3, 3); });
+    shot("press-release", [] { return pressReleaseWindow(); });
+    at(openedAt, 1100, [] { headless::click(5, 5); });
+    steps.push_back([] { EXPECT_EQ(pressReleaseWindow(), 0) << "a click after a second closes the memo"; });
+    finish();
+}
+
+TEST_P(GoldenTest, TheHighScoreVideoAtOneAndAHalfSeconds) {
+    uint32_t openedAt = 0;
+    steps.push_back([&] {
+        showNewHighScore(2);
+        openedAt = plat::clockMs();
+        headless::mouseMove(2, 2);
+    });
+    at(openedAt, 1500, [] { headless::mouseMove(3, 3); });
+    steps.push_back([this] {
+        EXPECT_EQ(plat::videoFramesShown(highScoreVideo()), 31) << "20 frames a second, the first at once";
+        expectGolden("high-score-video-" + size(), windowPicture(highScoreVideoWindow()));
+        headless::mouseMove(4, 4);
+    });
+    at(openedAt, 5001, [] { headless::pressKey(wm::VK_SPACE, ' '); });
+    steps.push_back([] {
+        EXPECT_EQ(highScoreVideoWindow(), 0);
+        enter();  // the table that follows
+    });
+    finish();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothResolutions, GoldenTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 3 ? "At1024" : "At800"; });
+
+// The opening show on a desktop of the game's two sizes: the picture standing still under the
+// slide, then with the slide a quarter of the way down.
+struct GoldenSplashTest : ProgramFixture, ::testing::WithParamInterface<int> {
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        commandLine = "";
+        plat::pinBootClock(GoldenTest::SEED);
+        writeOptionsFile("Effects=1\nMusic=0\n");
+    }
+    void TearDown() override {
+        plat::unpinBootClock();
+        ProgramFixture::TearDown();
+    }
+};
+
+TEST_P(GoldenSplashTest, TheStillPictureAndTheSlideOnItsWay) {
+    const int width = GetParam(), height = width == 1024 ? 768 : 600;
+    headless::setDesktop(width, height);
+    const std::string size = std::to_string(width);
+    uint32_t armedAt = 0;
+    bool still = false, sliding = false;
+    // Each wait: the still picture two seconds into the show, the slide once its top has
+    // passed a quarter of the screen; then a click ends the show.
+    steps.push_back([&] {
+        if (!armedAt && slideArmed) armedAt = plat::clockMs() | 1;
+        if (armedAt && !still && plat::clockMs() - armedAt >= 2000) {
+            still = true;
+            expectGolden("splash-still-" + size, headless::screenSurface());
+        }
+        if (still && slideWindow && wm::windowRect(slideWindow).top >= height / 4) {
+            sliding = true;
+            expectGolden("splash-slide-" + size, headless::screenSurface());
+            return;
+        }
+        if (plat::clockMs() < 120000) --next;
+    });
+    steps.push_back([] { headless::click(100, 100); });
+    steps.push_back([&] {
+        if (!screenIsUp() && plat::clockMs() < 200000) --next;
+    });
+    steps.push_back(altF4);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(still);
+    EXPECT_TRUE(sliding);
+    EXPECT_FALSE(ranOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDesktops, GoldenSplashTest, ::testing::Values(800, 1024),
+                         [](const ::testing::TestParamInfo<int>& i) { return "At" + std::to_string(i.param); });
 
 }  // namespace

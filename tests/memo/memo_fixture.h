@@ -16,6 +16,21 @@
 #include "sim/gametime.h"
 #include "support/util.h"
 
+// The first two planes of the shift in the air on one cell at 3000 ft, heading apart: the next
+// step finds them there and ends the shift in a collision.
+inline void twoPlanesOnOneCell() {
+    for (int i = 0; i < 2; ++i) {
+        Plane& p = airspace.planes[size_t(i)];
+        p.inPlay = 1;
+        p.startTime = 1;
+        p.state = AIRBORNE;
+        p.originKind = FROM_EDGE;
+        p.leg = 0;
+        p.legCount = 1;
+        p.legs[0] = RouteLeg{24, 24, 3, 90 * i, 1, -1, 0};
+    }
+}
+
 struct MemoFixture : ProgramFixture {
     void SetUp() override {
         ProgramFixture::SetUp();

@@ -2,12 +2,16 @@
 // on time with its end notice, and damaged files that never crash it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 #include "avi_fixture.h"
+#include "platform/sdl/video_decoder.h"
 #include "platform/video/video.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/window.h"
@@ -144,6 +148,44 @@ TEST_F(VideoTest, DamagedFilesAreRefusedOrEndWithoutACrash) {
     EXPECT_EQ(plat::openVideoMemory(noise.data(), noise.size()), 0);
     EXPECT_EQ(plat::openVideoMemory(nullptr, 0), 0);
     EXPECT_EQ(plat::openVideo("/no/such/file.avi"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The scaler turning decoded frames into our pixels writes whole blocks, past the end of a
+// row at some widths; the decoder leaves room after each row for all it writes.
+TEST(VideoScaler, WhatItWritesPastARowStaysInTheRoomTheDecoderLeaves) {
+    size_t furthest = 0;
+    for (const char* format : {"yuv420p", "yuvj420p", "yuv422p", "yuvj422p", "yuv444p", "rgb24"})
+        for (int w = 1; w <= 130; ++w)
+            for (int h : {1, 2, 15}) {
+                const size_t reach = plat::codec::scalerReachPastRows(w, h, format);
+                EXPECT_LE(reach, plat::codec::SCALER_ROW_SLACK) << format << " " << w << "x" << h;
+                furthest = std::max(furthest, reach);
+            }
+    std::printf("the scaler wrote up to %zu bytes past a row\n", furthest);
+}
+
+// Frames of widths that are no multiple of any block come out whole, every pixel in place.
+TEST(VideoScaler, FramesOfAwkwardWidthsArrivePixelForPixel) {
+    for (auto [w, h] : {std::pair{17, 9}, {33, 5}, {1, 1}, {250, 3}}) {
+        const auto bytes = avi::makeVideo(3, 5, w, h);
+        auto video = plat::codec::VideoDecoder::open(bytes.data(), bytes.size());
+        ASSERT_TRUE(video) << w << "x" << h;
+        Surface frame;
+        bool damaged = false;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(video->nextFrame(frame, damaged)) << w << "x" << h << " frame " << i;
+            ASSERT_EQ(frame.pixels.size(), size_t(w) * size_t(h));
+            const uint32_t want = avi::frameColour(i, 3);
+            int off = 0;
+            for (Pixel p : frame.pixels)
+                for (int shift : {16, 8, 0}) off += std::abs(int(p >> shift & 0xFF) - int(want >> shift & 0xFF)) > 12;
+            EXPECT_EQ(off, 0) << w << "x" << h << " frame " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,27 @@ std::vector<uint8_t> makePcx(const Surface& s) {
 
 std::string tempPath(const char* name) { return ::testing::TempDir() + name; }
 
+// One decode of a table: what it is, the bytes, the type asked for and the result wanted.
+struct DecodeCase {
+    const char* what;
+    std::vector<uint8_t> data;
+    int type;
+    int want;
+};
+
+// Decodes every case: a refused one leaves the image empty, a decoded one does not.
+void expectResults(const std::vector<DecodeCase>& cases) {
+    for (const DecodeCase& c : cases) {
+        RgbImage img;
+        img.width = 99;
+        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
+        EXPECT_EQ(img.empty(), c.want != IMAGE_OK) << c.what;
+        if (c.want != IMAGE_OK) {
+            EXPECT_EQ(img.width, 0) << c.what;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(Image, PngRoundTripsExactlyThroughMemoryAndFile) {
@@ -141,13 +163,7 @@ TEST(Image, BadInputGivesAnErrorAndAnEmptyImage) {
     const std::vector<uint8_t> pcx = makePcx(pattern(40, 40));
     std::vector<uint8_t> garbage(600);
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 131 + 7);
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> data;
-        int type;
-        int want;
-    };
-    const Case cases[] = {
+    expectResults({
         {"garbage as png", garbage, IMAGE_PNG, IMAGE_ERR_DECODE},
         {"garbage as jpeg", garbage, IMAGE_JPEG, IMAGE_ERR_DECODE},
         {"garbage as pcx", garbage, IMAGE_PCX, IMAGE_ERR_DECODE},
@@ -163,14 +179,7 @@ TEST(Image, BadInputGivesAnErrorAndAnEmptyImage) {
         {"truncated pcx", {pcx.begin(), pcx.begin() + ptrdiff_t(pcx.size() / 3)}, IMAGE_PCX, IMAGE_ERR_DECODE},
         {"empty block", {}, IMAGE_PNG, IMAGE_ERR_OPEN},
         {"unknown type", png, 7, IMAGE_ERR_TYPE},
-    };
-    for (const Case& c : cases) {
-        RgbImage img;
-        img.width = 99;
-        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
-        EXPECT_TRUE(img.empty()) << c.what;
-        EXPECT_EQ(img.width, 0) << c.what;
-    }
+    });
     RgbImage img;
     EXPECT_EQ(decodeImageFile(tempPath("no-such-picture.png"), IMAGE_PNG, img), IMAGE_ERR_OPEN);
     Surface out;
@@ -303,15 +312,9 @@ TEST(ImageHeader, SizeIsReadFromEveryFormatsHeader) {
 TEST(ImageHeader, PicturesLargerThanAnyScreenAreRefusedBeforeDecoding) {
     const Surface s = pattern(40, 40);
     const std::vector<uint8_t> png = encodePng(s), jpg = encodeJpeg(s), bmp = makeBmp(s), pcx = makePcx(s);
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> data;
-        int type;
-        int want;
-    };
     // At the limit the header passes and the short data fails in the decoder; one more is
     // refused outright.
-    const Case cases[] = {
+    expectResults({
         {"png 60000 x 60000", pngClaiming(png, 60000, 60000), IMAGE_PNG, IMAGE_ERR_TOO_LARGE},
         {"png 60000 x 60000 as any", pngClaiming(png, 60000, 60000), IMAGE_ANY, IMAGE_ERR_TOO_LARGE},
         {"png 2049 wide", pngClaiming(png, 2049, 40), IMAGE_PNG, IMAGE_ERR_TOO_LARGE},
@@ -327,18 +330,99 @@ TEST(ImageHeader, PicturesLargerThanAnyScreenAreRefusedBeforeDecoding) {
         {"bmp lowest height", bmpClaiming(bmp, 40, INT32_MIN), IMAGE_BMP, IMAGE_ERR_DECODE},
         {"pcx 60000 x 60000", pcxClaiming(pcx, 60000, 60000), IMAGE_PCX, IMAGE_ERR_TOO_LARGE},
         {"pcx 2049 wide", pcxClaiming(pcx, 2049, 40), IMAGE_PCX, IMAGE_ERR_TOO_LARGE},
-    };
-    for (const Case& c : cases) {
-        RgbImage img;
-        EXPECT_EQ(decodeImageMemory(c.data.data(), c.data.size(), c.type, img), c.want) << c.what;
-        EXPECT_TRUE(img.empty()) << c.what;
-    }
+    });
 
     std::vector<uint8_t> wideRows = pcx;
     setLe16(wideRows, 66, 40000);  // bytes per line far past any row of ours
     RgbImage img;
     EXPECT_EQ(decodeImageMemory(wideRows.data(), wideRows.size(), IMAGE_PCX, img), IMAGE_ERR_TOO_LARGE);
     EXPECT_EQ(imageErrorText(IMAGE_ERR_TOO_LARGE), std::string("the picture is too large"));
+}
+
+// A PNG chunk `type` holding `body`, with its checksum.
+std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> c(8);
+    setBe32(c, 0, uint32_t(body.size()));
+    std::copy(type, type + 4, c.begin() + 4);
+    c.insert(c.end(), body.begin(), body.end());
+    c.resize(c.size() + 4);
+    setBe32(c, c.size() - 4, crc32(c.data() + 4, body.size() + 4));
+    return c;
+}
+
+// A grey progressive JPEG of `scans` scans of the DC coefficients, each with one byte of
+// coded data (every block then decodes as flat mid-grey), with `comment` in a comment.
+std::vector<uint8_t> progressiveJpeg(int w, int h, int scans, const std::vector<uint8_t>& comment = {}) {
+    std::vector<uint8_t> j = {0xFF, 0xD8};
+    auto segment = [&j](uint8_t marker, std::vector<uint8_t> body) {
+        j.insert(j.end(), {0xFF, marker, uint8_t((body.size() + 2) >> 8), uint8_t(body.size() + 2)});
+        j.insert(j.end(), body.begin(), body.end());
+    };
+    if (!comment.empty()) segment(0xFE, comment);
+    std::vector<uint8_t> quant(65, 1);
+    quant[0] = 0;
+    segment(0xDB, quant);
+    segment(0xC2, {8, uint8_t(h >> 8), uint8_t(h), uint8_t(w >> 8), uint8_t(w), 1, 1, 0x11, 0});
+    std::vector<uint8_t> dcTable(17, 0);  // one code of one bit: a difference of nothing
+    dcTable[1] = 1;
+    dcTable.push_back(0);
+    segment(0xC4, dcTable);
+    for (int i = 0; i < scans; ++i) {
+        segment(0xDA, {1, 1, 0, 0, 0, 0});
+        j.push_back(0);
+    }
+    j.insert(j.end(), {0xFF, 0xD9});
+    return j;
+}
+
+// The 151 bytes of a damaged PNG that kept the decoder busy for minutes: its second chunk
+// claims four megabytes the file does not hold.
+const uint8_t STALLING_PNG[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x18, 0x00, 0x00, 0x00, 0x12, 0x08, 0x02, 0x00, 0x00, 0x00, 0xce, 0x8e, 0x89, 0xc9, 0x00, 0x40, 0x00, 0x04, 0x67,
+    0x41, 0x4d, 0x41, 0x00, 0x00, 0xb1, 0x8f, 0x0b, 0xfc, 0x61, 0x05, 0x00, 0x00, 0x00, 0x20, 0x63, 0x48, 0x52, 0x4d,
+    0x00, 0xc1, 0x7a, 0x26, 0x00, 0x00, 0x80, 0x84, 0x00, 0x00, 0xfa, 0x00, 0x00, 0x00, 0x80, 0xe8, 0x00, 0x00, 0x75,
+    0x30, 0xc2, 0x22, 0x8a, 0x50, 0x10, 0x04, 0xc7, 0x24, 0x19, 0x7b, 0xee, 0xdc, 0xee, 0xae, 0xc3, 0xa2, 0xc7, 0x86,
+    0x5e, 0x55, 0x97, 0xba, 0xaa, 0xbf, 0x53, 0x55, 0xdd, 0x3c, 0xbb, 0xfb, 0xd9, 0xe1, 0xd1, 0x34, 0xcf, 0x91, 0x0b,
+    0xc6, 0x99, 0xe3, 0xe8, 0xee, 0x7c, 0x7e, 0x31, 0xad, 0x56, 0xe3, 0xe5, 0x86, 0x9c, 0x8b, 0x99, 0xd5, 0x5a, 0x3f,
+    0x85, 0x19, 0x8c, 0x80, 0x91, 0x55, 0x22, 0xf6, 0xb7, 0x14, 0xa9, 0x79, 0x24, 0x49, 0x35, 0x22, 0x24, 0xd6};
+
+TEST(ImageHeader, InputsThatWouldKeepTheDecoderBusyAreRefusedAndTheirNeighboursDecode) {
+    const std::vector<uint8_t> png = encodePng(pattern(24, 18));
+    const size_t iend = png.size() - 12;  // the end chunk is the last 12 bytes
+    auto withChunkBeforeEnd = [&](const std::vector<uint8_t>& chunk) {
+        std::vector<uint8_t> v(png.begin(), png.begin() + ptrdiff_t(iend));
+        v.insert(v.end(), chunk.begin(), chunk.end());
+        v.insert(v.end(), png.begin() + ptrdiff_t(iend), png.end());
+        return v;
+    };
+    std::vector<uint8_t> overlong = withChunkBeforeEnd(pngChunk("tEXt", {'a', 0, 'b'}));
+    setBe32(overlong, iend, 0x00400004);  // the text chunk claims 4 MB
+    std::vector<uint8_t> trailing = png;
+    trailing.insert(trailing.end(), 40, 0xAB);
+    std::vector<uint8_t> markersInComment;  // start-of-scan bytes in a comment are no scans
+    for (int i = 0; i < 200; ++i) markersInComment.insert(markersInComment.end(), {0xFF, 0xDA});
+    expectResults({
+        {"a chunk claiming more than the file holds", {std::begin(STALLING_PNG), std::end(STALLING_PNG)}, IMAGE_PNG,
+         IMAGE_ERR_DECODE},
+        {"the same as any", {std::begin(STALLING_PNG), std::end(STALLING_PNG)}, IMAGE_ANY, IMAGE_ERR_DECODE},
+        {"an overlong text chunk", overlong, IMAGE_PNG, IMAGE_ERR_DECODE},
+        {"no end chunk", {png.begin(), png.begin() + ptrdiff_t(iend)}, IMAGE_PNG, IMAGE_ERR_DECODE},
+        {"the end chunk cut short", {png.begin(), png.end() - 1}, IMAGE_PNG, IMAGE_ERR_DECODE},
+        {"a whole text chunk", withChunkBeforeEnd(pngChunk("tEXt", {'a', 0, 'b'})), IMAGE_PNG, IMAGE_OK},
+        {"bytes after the end chunk", trailing, IMAGE_PNG, IMAGE_OK},
+        {"a progressive jpeg of 10 scans", progressiveJpeg(64, 48, 10), IMAGE_JPEG, IMAGE_OK},
+        {"the most scans", progressiveJpeg(64, 48, int(IMAGE_MAX_JPEG_SCANS)), IMAGE_JPEG, IMAGE_OK},
+        {"one scan more", progressiveJpeg(64, 48, int(IMAGE_MAX_JPEG_SCANS) + 1), IMAGE_JPEG, IMAGE_ERR_TOO_LARGE},
+        {"thousands of scans as any", progressiveJpeg(2048, 2048, 20000), IMAGE_ANY, IMAGE_ERR_TOO_LARGE},
+        {"scan markers in a comment", progressiveJpeg(64, 48, 10, markersInComment), IMAGE_JPEG, IMAGE_OK},
+    });
+    RgbImage grey;
+    const std::vector<uint8_t> ten = progressiveJpeg(64, 48, 10);
+    ASSERT_EQ(decodeImageMemory(ten.data(), ten.size(), IMAGE_JPEG, grey), IMAGE_OK);
+    EXPECT_EQ(grey.width, 64);
+    EXPECT_EQ(grey.height, 48);
+    EXPECT_NEAR(int(grey.pixels[0]), 128, 2);
 }
 
 TEST(ImageHeader, RefusingAHugeClaimTakesNoMemoryForItsPixels) {

@@ -154,6 +154,7 @@ TEST_P(WholeShiftTest, AgreesWithTheTraceOfTheSameShift) {
     int voices = -1;
     int welcomeFirst = -1;
     bool finished = false;
+    bool over = false;
     uint32_t endedAt = 0;
     size_t nextOrder = 0;
 
@@ -180,8 +181,9 @@ TEST_P(WholeShiftTest, AgreesWithTheTraceOfTheSameShift) {
             return;
         }
         // Over: a collision's circles take 8 s; a finished shift waits for its last line.
-        if (endedAt == 0) {
-            endedAt = plat::clockMs() | 1;
+        if (!over) {
+            over = true;
+            endedAt = plat::clockMs();
             endedScore = airspace.score;
         }
         // A finished shift's last line is shown within two minutes of its end, or never.
@@ -262,11 +264,14 @@ TEST_P(WholeShiftTest, AgreesWithTheTraceOfTheSameShift) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shifts, WholeShiftTest,
-                         // The plain plan of direct courses no longer brings any seed of these
-                         // airports to a quiet end since their runways sit together at the real
-                         // field; tests/e2e's scripted shift compares a finished one.
+                         // Collisions: the plain traffic, and the plain plan of direct courses
+                         // on a seed where it fails. Shifts that run out: the plan on seeds where
+                         // it brings every plane through, at the hardest skill with storms and at
+                         // an easy one on the large screen.
                          ::testing::Values(ShiftCase{"chicago10.apt", 3, 3, 2, false, -1},
-                                           ShiftCase{"boston8.apt", 2, 1, 3, true, -1}),
+                                           ShiftCase{"boston8.apt", 2, 1, 3, true, -1},
+                                           ShiftCase{"boston8.apt", 2, 3, 1, true, 0},
+                                           ShiftCase{"chicago10.apt", 3, 1, 1, true, 0}),
                          [](const auto& info) {
                              const ShiftCase& c = info.param;
                              std::string name = c.airport;

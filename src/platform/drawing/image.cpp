@@ -6,6 +6,7 @@
 // themselves (platform/sdl/picture_codec.h) and every format but PNG, JPEG, BMP and PCX.
 #include "platform/drawing/image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -102,6 +103,45 @@ bool jpegComplete(const uint8_t* d, size_t n) {
     return false;
 }
 
+// A PNG counts as whole only when its chunks, each wholly inside the data, run up to an end
+// chunk. The decoder is not told where the data ends: a chunk running past it would have it
+// read the same stale bytes again and again, for minutes.
+bool pngChunksWhole(const uint8_t* d, size_t n) {
+    size_t i = 8;
+    while (n - i >= 12) {
+        const size_t length = be32(d + i);
+        if (length > n - i - 12) return false;
+        if (std::memcmp(d + i + 4, "IEND", 4) == 0) return true;
+        i += 12 + length;
+    }
+    return false;
+}
+
+// The scans of a JPEG, counted by walking its segments and stepping over the coded data after
+// each scan (where a 0xFF byte is followed by 0 or a restart marker), up to its end marker.
+size_t jpegScanCount(const uint8_t* d, size_t n) {
+    size_t scans = 0, i = 2;
+    while (i + 1 < n) {
+        if (d[i] != 0xFF) {  // coded data, or stray bytes the decoder steps over too
+            ++i;
+            continue;
+        }
+        const uint8_t marker = d[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9 || i + 4 > n) break;
+        scans += marker == 0xDA;
+        i += 2 + std::max<size_t>(be16(d + i + 2), 2);
+    }
+    return scans;
+}
+
 }  // namespace
 
 int sniffImageType(const void* data, size_t size) {
@@ -144,6 +184,10 @@ int decodeImageMemory(const void* data, size_t size, int type, RgbImage& out) {
     if (!readImageSize(bytes, size, type, width, height) || width == 0 || height == 0) return IMAGE_ERR_DECODE;
     if (width > uint32_t(IMAGE_MAX_SIDE) || height > uint32_t(IMAGE_MAX_SIDE)) return IMAGE_ERR_TOO_LARGE;
     if (type == IMAGE_JPEG && !jpegComplete(bytes, size)) return IMAGE_ERR_DECODE;
+    if (type == IMAGE_PNG && !pngChunksWhole(bytes, size)) return IMAGE_ERR_DECODE;
+    // Each scan of a progressive JPEG is decoded over the whole picture: thousands of them in
+    // a small file would take the decoder minutes.
+    if (type == IMAGE_JPEG && jpegScanCount(bytes, size) > IMAGE_MAX_JPEG_SCANS) return IMAGE_ERR_TOO_LARGE;
 
     const int rc = codec::decode(bytes, size, type, out);
     if (rc == IMAGE_OK && (out.width > IMAGE_MAX_SIDE || out.height > IMAGE_MAX_SIDE)) {

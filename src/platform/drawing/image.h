@@ -3,8 +3,10 @@
 // turned into Surfaces, and Surfaces written out as PNG (screenshots, test failures).
 //
 // Result codes: 0 success, otherwise one of the IMAGE_ERR_ values below. A truncated or
-// garbage input gives an error, never a crash; a header claiming a picture larger than
-// IMAGE_MAX_SIDE gives IMAGE_ERR_TOO_LARGE at once. The decoding itself is the backend's
+// garbage input gives an error, never a crash or a decode without end: a PNG whose chunks do
+// not run whole up to its end chunk is refused before decoding. A header claiming a picture
+// larger than IMAGE_MAX_SIDE, or a JPEG of more than IMAGE_MAX_JPEG_SCANS scans, gives
+// IMAGE_ERR_TOO_LARGE at once. The decoding itself is the backend's
 // (platform/sdl/picture_codec.h).
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +39,9 @@ constexpr int IMAGE_ERR_TOO_LARGE = 6; // the picture is bigger than we are will
 // refused before anything is allocated for its pixels.
 constexpr int IMAGE_MAX_SIDE = 2048;
 constexpr size_t IMAGE_MAX_BYTES = 64u * 1024 * 1024;
+// The most scans a JPEG may have: a progressive encoder makes about ten; more is refused as
+// too large, since every scan costs a pass over the whole picture.
+constexpr size_t IMAGE_MAX_JPEG_SCANS = 100;
 
 // A decoded picture: width x height pixels of three bytes red, green, blue, top row first,
 // rows packed without padding.

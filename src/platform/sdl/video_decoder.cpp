@@ -74,6 +74,7 @@ struct VideoDecoder::Impl {
     int width = 0, height = 0;
     AVPixelFormat pixels = AV_PIX_FMT_NONE;
     bool flushed = false;  // the end of the file has been told to the decoder
+    std::vector<uint8_t> scaled;  // the scaler's rows, before they go to the surface
 
     ~Impl() {
         av_frame_free(&frame);
@@ -89,12 +90,22 @@ struct VideoDecoder::Impl {
     // scaler was made for.
     bool scale(Surface& out) {
         if (frame->width != width || frame->height != height || frame->format != pixels) return false;
+        // The scaler writes whole blocks of pixels, past the end of a row of some widths:
+        // it scales into rows of its own with room to spare, which are then copied.
+        const size_t rowBytes = size_t(width) * 4;
+        const size_t stride = (rowBytes + SCALER_ROW_SLACK + 63) / 64 * 64;
+        scaled.resize(stride * size_t(height) + SCALER_ROW_SLACK);
+        uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
+        int strides[4] = {int(stride), 0, 0, 0};
+        if (sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides) != height) return false;
+        // Every pixel is copied: no clearing first (a large frame of a damaged file took long
+        // that way), and the surface of the frame before is reused.
         out.width = width;
         out.height = height;
-        out.pixels.assign(size_t(width) * height, 0);
-        uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
-        int strides[4] = {width * 4, 0, 0, 0};
-        return sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides) == height;
+        out.pixels.resize(size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<void*>(out.row(y)), scaled.data() + size_t(y) * stride, rowBytes);
+        return true;
     }
 };
 
@@ -189,6 +200,39 @@ bool VideoDecoder::nextFrame(Surface& out, bool& damaged) {
     }
     damaged = true;
     return false;
+}
+
+size_t scalerReachPastRows(int width, int height, const char* pixelFormat) {
+    const AVPixelFormat format = av_get_pix_fmt(pixelFormat);
+    if (width <= 0 || height <= 0 || format == AV_PIX_FMT_NONE) return 0;
+    SwsContext* scaler =
+        sws_getContext(width, height, format, width, height, AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr);
+    AVFrame* source = av_frame_alloc();
+    size_t reach = 0;
+    if (scaler && source) {
+        source->width = width;
+        source->height = height;
+        source->format = format;
+        if (av_frame_get_buffer(source, 0) == 0) {
+            for (int p = 0; p < 4 && source->data[p]; ++p)
+                std::memset(source->data[p], 0x80, size_t(source->linesize[p]) * size_t(height));
+            // Rows far apart, each followed by guard bytes, in two patterns in turn.
+            const size_t rowBytes = size_t(width) * 4, gap = 1024, stride = rowBytes + gap;
+            std::vector<uint8_t> rows(stride * size_t(height));
+            for (const uint8_t guard : {uint8_t(0xA5), uint8_t(0x5A)}) {
+                std::fill(rows.begin(), rows.end(), guard);
+                uint8_t* planes[4] = {rows.data(), nullptr, nullptr, nullptr};
+                int strides[4] = {int(stride), 0, 0, 0};
+                sws_scale(scaler, source->data, source->linesize, 0, height, planes, strides);
+                for (int y = 0; y < height; ++y)
+                    for (size_t i = rowBytes; i < stride; ++i)
+                        if (rows[size_t(y) * stride + i] != guard) reach = std::max(reach, i - rowBytes + 1);
+            }
+        }
+    }
+    av_frame_free(&source);
+    sws_freeContext(scaler);
+    return reach;
 }
 
 }  // namespace plat::codec

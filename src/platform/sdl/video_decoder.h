@@ -40,4 +40,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// How many bytes past the end of a row the scaler writes when it turns a width x height frame
+// of `pixelFormat` (FFmpeg's name of it, "yuv420p") into our pixels: at most
+// SCALER_ROW_SLACK, which the decoder leaves free after every row. 0 for an unknown format.
+size_t scalerReachPastRows(int width, int height, const char* pixelFormat);
+constexpr size_t SCALER_ROW_SLACK = 64;
+
 }  // namespace plat::codec

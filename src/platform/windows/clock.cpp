@@ -12,6 +12,8 @@ uint32_t virtualNow = 0;
 const auto realStart = std::chrono::steady_clock::now();
 bool bootPinned = false;
 uint32_t bootPin = 0;
+bool calendarPinned = false;
+int64_t calendarPin = 0;
 }  // namespace
 
 uint32_t bootClockMs() {
@@ -28,6 +30,15 @@ void pinBootClock(uint32_t ms) {
 }
 
 void unpinBootClock() { bootPinned = false; }
+
+int64_t calendarSeconds() { return calendarPinned ? calendarPin : int64_t(::time(nullptr)); }
+
+void pinCalendar(int64_t seconds) {
+    calendarPinned = true;
+    calendarPin = seconds;
+}
+
+void unpinCalendar() { calendarPinned = false; }
 
 uint32_t clockMs() {
     if (virtualClock) return virtualNow;

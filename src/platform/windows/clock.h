@@ -24,6 +24,12 @@ uint32_t bootClockMs();
 void pinBootClock(uint32_t ms);
 void unpinBootClock();
 
+// Seconds since 1970 by the wall clock (the memo's date), unless pinned: a test that looks at
+// a dated screen pins the day.
+int64_t calendarSeconds();
+void pinCalendar(int64_t seconds);
+void unpinCalendar();
+
 // Blocks for up to `ms` real milliseconds (moves the virtual clock instead when it is in use).
 void sleepMs(uint32_t ms);
 
