@@ -6,14 +6,13 @@
 // the trace tool, given the same orders, must reach the same score.
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "control/execute.h"
 #include "control/orders.h"
 #include "e2e_fixture.h"
+#include "trace_tool.h"
 
 namespace {
 
@@ -65,31 +64,6 @@ struct ScriptedShift : E2eFixture {
         }
     }
 };
-
-// The step line of a trace that ended the shift: its time and score.
-struct TraceEnd {
-    int t = -1, score = -1;
-};
-TraceEnd tracedEnd(const std::string& out) {
-    TraceEnd end;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"result\":0") == std::string::npos) continue;
-        end.t = std::atoi(line.c_str() + line.find("\"t\":") + 4);
-        end.score = std::atoi(line.c_str() + line.find("\"score\":") + 8);
-    }
-    return end;
-}
-
-std::string runTrace(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 65536> buffer{};
-    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
 
 TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     // No pilot voices: the radio noise before a phrase draws random numbers, which the
@@ -143,8 +117,7 @@ TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     const std::string command = std::string(QV_SIMTRACE) + " " + (folder / "apt" / "boston10.apt").string() +
                                 " --skill 1 --seed " + std::to_string(SHIFT_SEED & 0xFFFF) + " --orders " +
                                 ordersFile.string() + " 2>/dev/null";
-    const std::string trace = runTrace(command);
-    const TraceEnd end = tracedEnd(trace);
+    const trace::End end = trace::shiftEnd(trace::run(command));
     EXPECT_EQ(end.score, finalScore) << command;
     EXPECT_EQ(end.t, endTime + 1) << command;
 }

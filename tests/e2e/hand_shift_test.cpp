@@ -1,0 +1,176 @@
+// Whole shifts played by a player's hand: the computer controller chooses the orders (in
+// the trace tool), and the program is given each of them only by clicks on the radar, the
+// plane menu and the control panel, by the keypad and by Enter, at full speed. The shift
+// must then end as the trace tool's does with the same orders: the same score at the same
+// second, and every order read back with the same words.
+#include <fstream>
+
+#include "e2e_fixture.h"
+#include "hand.h"
+#include "trace_tool.h"
+
+namespace {
+
+struct HandCase {
+    const char* name;
+    int skillButton;  // in the New Game dialog
+    int skill;
+    uint32_t seed;  // seeds whose shift the controller brings home without a collision
+};
+
+struct ShiftByHand : E2eFixture, ::testing::WithParamInterface<HandCase> {
+    std::vector<trace::Radio> radio;                   // every line offered to the radio
+    std::vector<std::vector<trace::Radio>> readBacks;  // what each order had said
+    int sending = -1;                                  // the order whose EXEC was just given
+
+    void SetUp() override {
+        E2eFixture::SetUp();
+        plat::pinBootClock(GetParam().seed);
+        tickerObserver = [this](const std::string& text, int kind, bool) {
+            radio.push_back({text, kind});
+            if (sending >= 0) readBacks[size_t(sending)].push_back({text, kind});
+        };
+    }
+    void TearDown() override {
+        tickerObserver = nullptr;
+        plat::unpinBootClock();
+        E2eFixture::TearDown();
+    }
+};
+
+int planeCalled(const std::string& callSign) {
+    for (size_t i = 0; i < airspace.planes.size(); ++i)
+        if (airspace.planes[i].callSign == callSign) return int(i);
+    return -1;
+}
+
+TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
+    const HandCase c = GetParam();
+    const std::string tool = std::string(QV_SIMTRACE) + " " + (folder / "apt" / "boston10.apt").string() +
+                             " --skill " + std::to_string(c.skill) + " --seed " + std::to_string(c.seed & 0xFFFF);
+    const std::vector<trace::Order> orders = trace::controllerOrders(trace::run(tool + " --controller 2>/dev/null"));
+    ASSERT_GT(orders.size(), 20u) << tool;
+    readBacks.resize(orders.size());
+
+    // No pilot voices: their radio noise draws random numbers the trace tool never draws,
+    // and without them the pilots' words are shown as captions on the radio line.
+    writeOptionsFile("Resolution=3\nVoice=0\n[Game]\nName=Robin\n");
+    newGame(c.skillButton, "Boston");
+    bool started = false, over = false;
+    int finalScore = -1, possible = -1, endTime = -1, objects = 0;
+    size_t next = 0;
+    std::optional<hand::OrderByHand> giving;
+    int byWay[3] = {0, 0, 0}, byMenu = 0, given = 0;
+    auto act = [&] {
+        giving->act();
+        if (!giving->done) return;
+        if (!giving->failure.empty()) {
+            ADD_FAILURE() << "order " << next << " at " << orders[next - 1].t << ": " << giving->failure;
+        } else {
+            sending = int(next - 1);
+            ++given;
+            ++byWay[int(giving->way)];
+            byMenu += giving->byMenu ? 1 : 0;
+        }
+        giving.reset();
+    };
+    for (int i = 0; i < 9000; ++i)
+        then([&] {
+            sending = -1;
+            started = started || running;
+            if (!running) {
+                if (started && !over) {  // the last step added the bonus
+                    finalScore = airspace.score;
+                    possible = airspace.possibleScore;
+                }
+                over = started;
+                headless::mouseMove(4, 4);
+                return;
+            }
+            objects = airspace.objectCount;
+            if (giving) return act();
+            // An order counts from the next game second, whose step it comes before.
+            if (next < orders.size() && orders[next].t <= gameTime + 1) {
+                const trace::Order& o = orders[next++];
+                EXPECT_EQ(o.t, gameTime + 1) << o.callSign << ": the clock passed the order's second";
+                giving = hand::OrderByHand{};
+                giving->plane = planeCalled(o.callSign);
+                ASSERT_GE(giving->plane, 0) << o.callSign;
+                giving->alt = o.alt;
+                giving->heading = o.heading;
+                giving->speed = o.speed;
+                giving->target = o.target;
+                giving->way = hand::Way(next % 3);
+                return act();
+            }
+            endTime = gameTime;
+            plat::advanceClock(401);
+        });
+    finishShift();
+    then(altF4);
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(ranOut);
+    ASSERT_TRUE(over) << "the shift did not end";
+    EXPECT_EQ(next, orders.size());
+    EXPECT_EQ(given, int(orders.size()));
+    for (int n : byWay) EXPECT_GT(n, 0) << "each way of composing was used";
+    EXPECT_GT(byMenu, 0);
+    EXPECT_TRUE(sawLine("Game Over.   Score: " + std::to_string(finalScore) + " out of a possible " +
+                        std::to_string(possible)))
+        << ::testing::PrintToString(tickerLines);
+    HighScoreTable table;
+    ASSERT_EQ(readHighScores((folder / "hiscore.dat").string(), table, nullptr), HighScoreRead::OK);
+    EXPECT_STREQ(table[0].controllerName, "Robin");
+    EXPECT_EQ(int(table[0].score), finalScore);
+
+    // The trace tool with the same orders.
+    const fs::path ordersPath = folder / "orders.txt";
+    std::ofstream(ordersPath) << trace::ordersFile(orders, objects);
+    const std::string out = trace::run(tool + " --orders " + ordersPath.string() + " 2>/dev/null");
+    const trace::End end = trace::shiftEnd(out);
+    EXPECT_EQ(end.score, finalScore) << tool;
+    EXPECT_EQ(end.t, endTime + 1) << tool;
+
+    // Each order's read-back, and the radio of the whole shift, in the same words.
+    std::vector<trace::Radio> tracedRadio;
+    size_t k = 0;
+    bool someReadBackShown = false;
+    for (const std::string& line : trace::lines(out)) {
+        const std::vector<trace::Radio> said = trace::radioOf(line);
+        tracedRadio.insert(tracedRadio.end(), said.begin(), said.end());
+        if (line.find("\"order\":\"") == std::string::npos) continue;
+        ASSERT_LT(k, readBacks.size());
+        EXPECT_FALSE(said.empty()) << line;
+        EXPECT_EQ(readBacks[k], said) << "order " << k << ": " << line;
+        for (const trace::Radio& r : said) someReadBackShown = someReadBackShown || sawLine(r.text);
+        ++k;
+    }
+    EXPECT_EQ(k, orders.size());
+    EXPECT_TRUE(someReadBackShown) << ::testing::PrintToString(tickerLines);
+    // The program's own lines: the welcome before the first plane, the radar's score every
+    // 15 minutes, the final score.
+    ASSERT_GE(radio.size(), 2u);
+    EXPECT_EQ(radio.front().text.rfind("Welcome Robin-", 0), 0u) << radio.front().text;
+    EXPECT_EQ(radio.back().text.rfind("Game Over.", 0), 0u) << radio.back().text;
+    std::vector<trace::Radio> played;
+    for (size_t i = 1; i + 1 < radio.size(); ++i)
+        if (radio[i].text.rfind("Robin's score so far: ", 0) != 0) played.push_back(radio[i]);
+    EXPECT_EQ(played.size(), tracedRadio.size());
+    const size_t same = size_t(std::mismatch(played.begin(), played.end(), tracedRadio.begin(), tracedRadio.end()).first -
+                               played.begin());
+    if (same < std::max(played.size(), tracedRadio.size()))
+        ADD_FAILURE() << "the radio parts at line " << same << ": "
+                      << ::testing::PrintToString(std::vector<trace::Radio>(
+                             played.begin() + long(same), played.begin() + long(std::min(same + 3, played.size()))))
+                      << " against the trace's "
+                      << ::testing::PrintToString(std::vector<trace::Radio>(
+                             tracedRadio.begin() + long(same),
+                             tracedRadio.begin() + long(std::min(same + 3, tracedRadio.size()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, ShiftByHand,
+                         ::testing::Values(HandCase{"Normal", 1001, SKILL_NORMAL, 12},
+                                           HandCase{"Hard", 1003, SKILL_HARD, 11}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
