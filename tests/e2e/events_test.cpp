@@ -20,14 +20,17 @@ namespace {
 
 using planner::Fault;
 
-// Pixels of `colour` (each channel within `slack`) in a rectangle of the main window.
-int pixelsOf(Colour colour, const Rect& inMain, int slack = 0) {
+// Pixels of `colour` (each channel within `slack`) in a rectangle of the main window, on
+// the screen now or in a picture of it taken earlier.
+int pixelsOf(Colour colour, const Rect& inMain, int slack = 0, const Surface* screen = nullptr) {
     const Point origin = hand::mainToScreen({inMain.left, inMain.top});
     const Pixel want = pixelOf(colour);
     int n = 0;
     for (int y = 0; y < inMain.height(); ++y)
         for (int x = 0; x < inMain.width(); ++x) {
-            const Pixel p = headless::screenPixel(origin.x + x, origin.y + y);
+            const int sx = origin.x + x, sy = origin.y + y;
+            if (screen && (sx < 0 || sy < 0 || sx >= screen->width || sy >= screen->height)) continue;
+            const Pixel p = screen ? screen->at(sx, sy) : headless::screenPixel(sx, sy);
             bool near = true;
             for (int shift : {0, 8, 16})
                 near = near && std::abs(int((p.rgb >> shift) & 0xFF) - int((want.rgb >> shift) & 0xFF)) <= slack;
@@ -53,6 +56,7 @@ struct PlayedShift : E2eFixture {
     std::set<int> leftAlone;  // planes sent into a fault: the controller keeps off them
     std::optional<Fault> inFlight;
     int inFlightUntil = 0, plannedAt = -1, faultsPlanned = 0;
+    std::optional<planner::Plan> lastPlan;
     std::string failures;
 
     void SetUp() override {
@@ -110,19 +114,20 @@ struct PlayedShift : E2eFixture {
 
     // Before the step of t: the controller's orders, and a fault when one is wanted.
     void plan(int t) {
-        if (inFlight && t > inFlightUntil) {  // it did not come: try another
+        if (inFlight && t > inFlightUntil && *inFlight != Fault::Collision) {  // it did not come: try another
             inFlight.reset();
             leftAlone.clear();
         }
         if (!inFlight)
             for (const Seen& s : wanted) {
-                if (!s.made || s.offered) continue;
+                if (!s.made || s.offered || (inFlight && *inFlight == Fault::Collision)) continue;
                 const int horizon = *s.made == Fault::Lost ? 900 : 300;
                 const auto p = planner::planFault(airspace, t - 1, *s.made, leftAlone, horizon);
                 if (!p) continue;
                 const Plane& plane = airspace.planes[size_t(p->plane)];
                 queue.push_back({t, plane.callSign, p->alt, p->heading, p->speed, p->target, false});
                 leftAlone = {p->plane, p->other};
+                lastPlan = p;
                 inFlight = s.made;
                 inFlightUntil = p->when + 60;
                 ++faultsPlanned;
@@ -201,6 +206,99 @@ TEST_F(PlayedShift, EveryEventsRadioLineReachesTheScreenInItsColour) {
         EXPECT_TRUE(s.onScreen) << s.name << ": " << ::testing::PrintToString(tickerLines);
         EXPECT_TRUE(s.coloured) << s.name << ": not in its colour in the radio strip";
     }
+}
+
+// The pixels of a stored colour in a rectangle of the radar window.
+int radarPixelsOf(Colour colour, Rect inRadar, const Surface* screen = nullptr) {
+    const Rect& radar = screenLayout().radar;
+    return pixelsOf(colour,
+                    {radar.left + inRadar.left, radar.top + inRadar.top, radar.left + inRadar.right,
+                     radar.top + inRadar.bottom},
+                    0, screen);
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PlayedShift, ACollisionByThePlayersOrderShowsCirclesTheMemoAndTheMusicAndScoresNothing) {
+    writeOptionsFile("Resolution=3\n[Game]\nName=Robin\n");
+    wanted = {{"collision", "\x01", 0, Fault::Collision}};  // no radio line: the ticker is cleared
+    const std::string tableBefore = fileText("hiscore.dat");
+    newGame(1001, "Boston");
+    int orderedPlane = -1, panelOrange = 0;
+    uint32_t overAt = 0, memoAt = 0;
+    bool memoWhite = false, memoClosed = false;
+    std::vector<int> circleRed;  // red pixels round the collision, as the circles grow
+    int redBefore = -1;
+    Rect ring;
+    Surface lastFrame;  // the screen at the last pass before the collision
+    std::vector<plat::PlayedSound> sounds;
+    for (int i = 0; i < 60000; ++i)
+        then([&] {
+            if (running) {
+                if (lastPlan && orderedPlane < 0 && !giving && queue.empty()) {
+                    orderedPlane = lastPlan->plane;
+                    // The panel shows the plane it was given to: its status line in orange.
+                    panelOrange = pixelsOf(rgb(255, 159, 82), Rect{screenLayout().controlPanel.left + 2,
+                                                                screenLayout().controlPanel.top + 93,
+                                                                screenLayout().controlPanel.left + 167,
+                                                                screenLayout().controlPanel.top + 105}, 40);
+                }
+                if (orderedPlane >= 0 && gameTime + 16 >= lastPlan->when) lastFrame = headless::screenSurface();
+                return playOn();
+            }
+            if (airspace.collidedA && redBefore < 0) {
+                const RouteLeg& l = airspace.collidedA->legs[airspace.collidedA->leg];
+                const int g = radarGeometry.cellPixels;
+                ring = {g * l.x - 60, g * l.y - 74, g * l.x + 80, g * l.y + 66};
+                redBefore = radarPixelsOf(rgb(255, 0, 0), ring, &lastFrame);
+            }
+            if (!overAt) overAt = plat::clockMs();
+            if (const wm::WindowId memo = pressReleaseWindow()) {
+                if (!memoAt) {
+                    memoAt = plat::clockMs();
+                    sounds = plat::playedSounds();  // the mixer forgets them when the program ends
+                }
+                const Rect sheet = memoSheetRect(1024, 768);
+                memoWhite = memoWhite || pixelsOf(rgb(255, 255, 255), sheet) * 2 > sheet.width() * sheet.height();
+                if (plat::clockMs() - memoAt > 1500) return headless::pressKey(wm::VK_SPACE, ' ');
+                (void)memo;
+            } else if (memoAt) {
+                memoClosed = true;
+                return headless::mouseMove(3, 3);
+            } else if (redBefore >= 0) {
+                circleRed.push_back(radarPixelsOf(rgb(255, 0, 0), ring));
+            }
+            plat::advanceClock(50);
+        });
+    then(altF4);
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(ranOut);
+    EXPECT_EQ(failures, "");
+    ASSERT_TRUE(lastPlan) << "no order found that collides";
+    ASSERT_NE(airspace.collidedA, nullptr) << "the shift did not end in a collision";
+    const int a = planner::indexIn(airspace, airspace.collidedA), b = planner::indexIn(airspace, airspace.collidedB);
+    EXPECT_TRUE(a == orderedPlane || b == orderedPlane) << a << " and " << b << " collided, not " << orderedPlane;
+    EXPECT_GT(panelOrange, 20) << "the control panel's status line";
+    // The circles grow on the radar while the effect runs (12 of the 80 passes at least).
+    ASSERT_GE(circleRed.size(), 10u);
+    EXPECT_GT(*std::max_element(circleRed.begin(), circleRed.end()), redBefore + 100)
+        << ::testing::PrintToString(circleRed);
+    EXPECT_GT(circleRed.back(), circleRed.front());
+    EXPECT_TRUE(memoWhite) << "the memo's sheet";
+    EXPECT_TRUE(memoClosed);
+    EXPECT_GE(memoAt - overAt, 7900u) << "the memo comes after the 8 seconds of circles";
+    EXPECT_EQ(countPieces("faa.mci"), 1);
+    const std::string crash = fileBytes(folder / "snd" / "collide.snd");
+    ASSERT_FALSE(crash.empty());
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const plat::PlayedSound& s) {
+        return std::string(s.samples.begin(), s.samples.end()) == crash;
+    })) << "the collision's sound among " << sounds.size();
+    EXPECT_FALSE(sawLine("Game Over."));
+    EXPECT_FALSE(tableShown || videoShown);
+    EXPECT_EQ(fileText("hiscore.dat"), tableBefore) << "a collision scores nothing";
 }
 
 }  // namespace
