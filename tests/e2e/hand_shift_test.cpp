@@ -56,8 +56,8 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
     // and without them the pilots' words are shown as captions on the radio line.
     writeOptionsFile("Resolution=3\nVoice=0\n[Game]\nName=Robin\n");
     newGame(c.skillButton, "Boston");
-    bool started = false, over = false;
-    int finalScore = -1, possible = -1, endTime = -1, objects = 0;
+    ShiftWatch watch;
+    int endTime = -1, objects = 0;
     size_t next = 0;
     std::optional<hand::OrderByHand> giving;
     int byWay[3] = {0, 0, 0}, byMenu = 0, given = 0;
@@ -77,16 +77,7 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
     for (int i = 0; i < 9000; ++i)
         then([&] {
             sending = -1;
-            started = started || running;
-            if (!running) {
-                if (started && !over) {  // the last step added the bonus
-                    finalScore = airspace.score;
-                    possible = airspace.possibleScore;
-                }
-                over = started;
-                headless::mouseMove(4, 4);
-                return;
-            }
+            if (watch.idle()) return headless::mouseMove(4, 4);
             objects = airspace.objectCount;
             if (giving) return act();
             // An order counts from the next game second, whose step it comes before.
@@ -106,29 +97,22 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
             endTime = gameTime;
             plat::advanceClock(401);
         });
-    finishShift();
-    then(altF4);
-    EXPECT_EQ(run(), 0);
-    EXPECT_FALSE(ranOut);
-    ASSERT_TRUE(over) << "the shift did not end";
+    ASSERT_TRUE(runShiftToItsEnd(watch));
     EXPECT_EQ(next, orders.size());
     EXPECT_EQ(given, int(orders.size()));
     for (int n : byWay) EXPECT_GT(n, 0) << "each way of composing was used";
     EXPECT_GT(byMenu, 0);
-    EXPECT_TRUE(sawLine("Game Over.   Score: " + std::to_string(finalScore) + " out of a possible " +
-                        std::to_string(possible)))
-        << ::testing::PrintToString(tickerLines);
     HighScoreTable table;
     ASSERT_EQ(readHighScores((folder / "hiscore.dat").string(), table, nullptr), HighScoreRead::OK);
     EXPECT_STREQ(table[0].controllerName, "Robin");
-    EXPECT_EQ(int(table[0].score), finalScore);
+    EXPECT_EQ(int(table[0].score), watch.finalScore);
 
     // The trace tool with the same orders.
     const fs::path ordersPath = folder / "orders.txt";
     std::ofstream(ordersPath) << trace::ordersFile(orders, objects);
     const std::string out = trace::run(tool + " --orders " + ordersPath.string() + " 2>/dev/null");
     const trace::End end = trace::shiftEnd(out);
-    EXPECT_EQ(end.score, finalScore) << tool;
+    EXPECT_EQ(end.score, watch.finalScore) << tool;
     EXPECT_EQ(end.t, endTime + 1) << tool;
 
     // Each order's read-back, and the radio of the whole shift, in the same words.

@@ -23,7 +23,7 @@ constexpr uint32_t SHIFT_SEED = 11;
 struct ScriptedShift : E2eFixture {
     std::vector<int> stage;  // per plane: 0 nothing given, 1 cleared to depart, 2 sent direct
     std::ostringstream orders;
-    int finalScore = -1, possible = -1, ordersGiven = 0, endTime = -1;
+    int ordersGiven = 0, endTime = -1;
 
     void SetUp() override {
         E2eFixture::SetUp();
@@ -70,32 +70,16 @@ TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     // trace tool (which speaks nothing) never draws.
     writeOptionsFile("Resolution=3\nVoice=0\n[Game]\nName=Robin\n");
     newGame(1001, "Boston");
-    bool started = false, over = false;
+    ShiftWatch watch;
     for (int i = 0; i < 6000; ++i)
-        then([this, &started, &over] {
-            started = started || running;
-            if (!running) {
-                if (started && !over) {  // the last step added the bonus
-                    finalScore = airspace.score;
-                    possible = airspace.possibleScore;
-                }
-                over = started;
-                headless::mouseMove(4, 4);
-                return;
-            }
+        then([this, &watch] {
+            if (watch.idle()) return headless::mouseMove(4, 4);
             control();
             endTime = gameTime;
             plat::advanceClock(401);
         });
-    finishShift();
-    then(altF4);
-    EXPECT_EQ(run(), 0);
-    EXPECT_FALSE(ranOut);
-    ASSERT_TRUE(over) << "the shift did not end";
+    ASSERT_TRUE(runShiftToItsEnd(watch));
     EXPECT_GT(ordersGiven, 10);
-    EXPECT_TRUE(sawLine("Game Over.   Score: " + std::to_string(finalScore) + " out of a possible " +
-                        std::to_string(possible)))
-        << ::testing::PrintToString(tickerLines);
     // Lines of the shift's faults as they scrolled (at full speed the ticker falls behind
     // the clock, so only some of the shift's lines get their turn).
     EXPECT_TRUE(sawLine(" has been lost")) << ::testing::PrintToString(tickerLines);
@@ -104,9 +88,9 @@ TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     // On disk: the score in the table, under the controller's name, when it entered.
     HighScoreTable table;
     ASSERT_EQ(readHighScores((folder / "hiscore.dat").string(), table, nullptr), HighScoreRead::OK);
-    if (finalScore > 0) {
+    if (watch.finalScore > 0) {
         EXPECT_STREQ(table[0].controllerName, "Robin");
-        EXPECT_EQ(int(table[0].score), finalScore);
+        EXPECT_EQ(int(table[0].score), watch.finalScore);
         EXPECT_TRUE(tableShown);
         EXPECT_TRUE(videoShown);
     }
@@ -118,7 +102,7 @@ TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
                                 " --skill 1 --seed " + std::to_string(SHIFT_SEED & 0xFFFF) + " --orders " +
                                 ordersFile.string() + " 2>/dev/null";
     const trace::End end = trace::shiftEnd(trace::run(command));
-    EXPECT_EQ(end.score, finalScore) << command;
+    EXPECT_EQ(end.score, watch.finalScore) << command;
     EXPECT_EQ(end.t, endTime + 1) << command;
 }
 
