@@ -2,8 +2,9 @@
 // the test gives its orders by hand; in between, the test's own orders (found by playing
 // copies of the shift ahead) send planes into faults: a missed approach, a failed exit, a
 // loss, a near miss, and in its own shift a collision. Each event's radio line must reach
-// the screen, in its colour inside the radio strip; the collision brings its circles on
-// the radar, its sound, the authority's music and the memo, and no high score.
+// the screen, in its colour inside the radio strip, and light its alert lamp (a loss sounds
+// the yellow alarm); the collision brings its circles on the radar, its sound, the
+// authority's music and the memo, and no high score.
 #include <deque>
 #include <fstream>
 #include <set>
@@ -45,8 +46,26 @@ struct Seen {
     const char* words;
     int kind;
     std::optional<Fault> made;  // the fault the test causes, or none: the controller's own work
-    bool offered = false, onScreen = false, coloured = false;
+    int lamp = -1;              // the alert lamp it lights: 0 green, 1 yellow, 2 red
+    const char* alarm = nullptr;  // the warning it sounds at once (a lost plane's lamp is put
+                                  // out again by the frame painted in the same second)
+    bool offered = false, onScreen = false, coloured = false, lampLit = false, alarmHeard = false;
+    int offeredAt = 0;
+    uint32_t offeredMs = 0;
 };
+
+// The alert lamps' places in the layout.
+Rect lampRect(int lamp) {
+    const Layout& l = screenLayout();
+    return lamp == 0 ? l.lampGreen : lamp == 1 ? l.lampYellow : l.lampRed;
+}
+std::vector<Pixel> pixelsIn(const Rect& inMain) {
+    std::vector<Pixel> out;
+    const Point o = hand::mainToScreen({inMain.left, inMain.top});
+    for (int y = 0; y < inMain.height(); ++y)
+        for (int x = 0; x < inMain.width(); ++x) out.push_back(headless::screenPixel(o.x + x, o.y + y));
+    return out;
+}
 
 // A shift flown by the controller through the hand, with faults made on the way.
 struct PlayedShift : E2eFixture {
@@ -57,6 +76,7 @@ struct PlayedShift : E2eFixture {
     std::optional<Fault> inFlight;
     int inFlightUntil = 0, plannedAt = -1, faultsPlanned = 0;
     std::optional<planner::Plan> lastPlan;
+    std::vector<Pixel> lampsOut[3];  // each lamp as it looks before anything lit it
     std::string failures;
 
     void SetUp() override {
@@ -65,6 +85,10 @@ struct PlayedShift : E2eFixture {
         tickerObserver = [this](const std::string& text, int, bool accepted) {
             for (Seen& s : wanted)
                 if (accepted && text.find(s.words) != std::string::npos) {
+                    if (!s.offered) {
+                        s.offeredAt = gameTime;
+                        s.offeredMs = plat::clockMs();
+                    }
                     s.offered = true;
                     if (inFlight && s.made == inFlight) {
                         inFlight.reset();  // done: the controller may have the planes back
@@ -140,9 +164,32 @@ struct PlayedShift : E2eFixture {
         }
     }
 
+    // A lamp lit: most of its picture changed from its unlit look.
+    bool lampLit(int lamp) const {
+        const std::vector<Pixel> now = pixelsIn(lampRect(lamp));
+        size_t changed = 0;
+        for (size_t i = 0; i < now.size() && i < lampsOut[lamp].size(); ++i) changed += now[i] != lampsOut[lamp][i];
+        return changed * 4 > now.size();
+    }
+    // Each event's lamp, lit within the 15 seconds after its line.
+    void lookAtLamps() {
+        if (lampsOut[0].empty())
+            for (int k = 0; k < 3; ++k) lampsOut[k] = pixelsIn(lampRect(k));
+        for (Seen& s : wanted) {
+            if (s.lamp >= 0 && s.offered && !s.lampLit && gameTime <= s.offeredAt + 15) s.lampLit = lampLit(s.lamp);
+            if (s.alarm && s.offered && !s.alarmHeard) {
+                const std::string alarm = fileText(s.alarm);
+                for (const plat::PlayedSound& played : plat::playedSounds())
+                    s.alarmHeard = s.alarmHeard || (played.startMs >= s.offeredMs && played.startMs <= s.offeredMs + 500 &&
+                                                    std::string(played.samples.begin(), played.samples.end()) == alarm);
+            }
+        }
+    }
+
     // One look and one input, or a game second when there is nothing to give.
     void playOn() {
         lookAtTicker();
+        if (running) lookAtLamps();
         if (!running) return headless::mouseMove(6, 6);
         if (giving) {
             giving->act();
@@ -170,19 +217,21 @@ struct PlayedShift : E2eFixture {
     }
 
     bool allSeen() const {
-        return std::all_of(wanted.begin(), wanted.end(), [](const Seen& s) { return s.coloured; });
+        return std::all_of(wanted.begin(), wanted.end(), [](const Seen& s) {
+            return s.coloured && (s.lamp < 0 || s.lampLit) && (!s.alarm || s.alarmHeard);
+        });
     }
 };
 
-TEST_F(PlayedShift, EveryEventsRadioLineReachesTheScreenInItsColour) {
+TEST_F(PlayedShift, EachEventsRadioLineScrollsInItsColourAndItsLampLights) {
     writeOptionsFile("Resolution=3\n[Game]\nName=Robin\n");
     wanted = {
-        {"landing", " is landing at ", TICKER_GOOD, std::nullopt},
-        {"exit", ", leaving airspace at ", TICKER_GOOD, std::nullopt},
-        {"missed approach", ", missed approach at ", TICKER_FAULT, Fault::MissedApproach},
-        {"failed exit", "- altitude too low", TICKER_FAULT, Fault::FailedExit},
-        {"loss", " has been lost", TICKER_FAULT, Fault::Lost},
-        {"near miss", ", Emergency! Near miss with ", TICKER_EMERGENCY, Fault::NearMiss},
+        {"landing", " is landing at ", TICKER_GOOD, std::nullopt, 0},
+        {"exit", ", leaving airspace at ", TICKER_GOOD, std::nullopt, 0},
+        {"missed approach", ", missed approach at ", TICKER_FAULT, Fault::MissedApproach, 1},
+        {"failed exit", "- altitude too low", TICKER_FAULT, Fault::FailedExit, 1},
+        {"loss", " has been lost", TICKER_FAULT, Fault::Lost, -1, "snd/yellow.snd"},
+        {"near miss", ", Emergency! Near miss with ", TICKER_EMERGENCY, Fault::NearMiss, 2},
     };
     newGame(1001, "Boston");
     bool ended = false;
@@ -205,6 +254,8 @@ TEST_F(PlayedShift, EveryEventsRadioLineReachesTheScreenInItsColour) {
         EXPECT_TRUE(s.offered) << s.name << " (" << faultsPlanned << " faults planned)";
         EXPECT_TRUE(s.onScreen) << s.name << ": " << ::testing::PrintToString(tickerLines);
         EXPECT_TRUE(s.coloured) << s.name << ": not in its colour in the radio strip";
+        EXPECT_TRUE(s.lamp < 0 || s.lampLit) << s.name << ": its alert lamp did not light";
+        EXPECT_TRUE(!s.alarm || s.alarmHeard) << s.name << ": " << s.alarm << " was not heard";
     }
 }
 

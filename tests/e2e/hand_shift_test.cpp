@@ -139,6 +139,14 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
     std::vector<trace::Radio> played;
     for (size_t i = 1; i + 1 < radio.size(); ++i)
         if (radio[i].text.rfind("Robin's score so far: ", 0) != 0) played.push_back(radio[i]);
+    // Planes landed, left by their beacons and departed under these orders.
+    auto saidCount = [&](const std::string& words) {
+        return std::count_if(played.begin(), played.end(),
+                             [&](const trace::Radio& r) { return r.text.find(words) != std::string::npos; });
+    };
+    EXPECT_GT(saidCount(" is landing at "), 2);
+    EXPECT_GT(saidCount(", leaving airspace at "), 2);
+    EXPECT_GT(saidCount(" request departure at "), 2);
     EXPECT_EQ(played.size(), tracedRadio.size());
     const size_t same = size_t(std::mismatch(played.begin(), played.end(), tracedRadio.begin(), tracedRadio.end()).first -
                                played.begin());
