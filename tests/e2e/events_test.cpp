@@ -103,12 +103,6 @@ struct PlayedShift : E2eFixture {
         E2eFixture::TearDown();
     }
 
-    static int planeCalled(const std::string& callSign) {
-        for (size_t i = 0; i < airspace.planes.size(); ++i)
-            if (airspace.planes[i].callSign == callSign) return int(i);
-        return -1;
-    }
-
     // Looks at the radio strip: the line scrolling now, in its kind's colour.
     void lookAtTicker() {
         if (!tickerScrolling() || tickerCurrent() < 0) return;
@@ -121,13 +115,7 @@ struct PlayedShift : E2eFixture {
     }
 
     void give(const trace::Order& o, int n) {
-        giving = hand::OrderByHand{};
-        giving->plane = planeCalled(o.callSign);
-        giving->alt = o.alt;
-        giving->heading = o.heading;
-        giving->speed = o.speed;
-        giving->target = o.target;
-        giving->way = hand::Way(n % 3);
+        giving.emplace(hand::planeCalled(o.callSign), o.alt, o.heading, o.speed, o.target, hand::Way(n % 3));
         giving->act();
         if (giving->done) finishGiving();
     }
@@ -199,7 +187,7 @@ struct PlayedShift : E2eFixture {
         if (!queue.empty()) {
             const trace::Order o = queue.front();
             queue.pop_front();
-            if (planeCalled(o.callSign) >= 0 && takesOrders(airspace.planes[size_t(planeCalled(o.callSign))]))
+            if (hand::planeCalled(o.callSign) >= 0 && takesOrders(airspace.planes[size_t(hand::planeCalled(o.callSign))]))
                 give(o, faultsPlanned + int(queue.size()));
             else
                 headless::mouseMove(7, 7);

@@ -61,7 +61,12 @@ inline void clickPanel(Point inPanel) {
     clickScreen(mainToScreen({panel.left + inPanel.x, panel.top + inPanel.y}));
 }
 
-inline int indexOf(const Plane& p) { return int(&p - airspace.planes.data()); }
+// The plane of a call sign, as its strip and tag show it; -1 when the shift has none.
+inline int planeCalled(const std::string& callSign) {
+    for (size_t i = 0; i < airspace.planes.size(); ++i)
+        if (airspace.planes[i].callSign == callSign) return int(i);
+    return -1;
+}
 
 // A screen point where a left click selects plane `index`: inside its hit box, inside the
 // radar window and in no box of a clickable plane earlier in the array (that one would
@@ -142,6 +147,8 @@ struct OrderByHand {
     int plane = -1;
     int alt = 0, heading = 0, speed = 0, target = -1;  // target objectCount: the hold
     Way way = Way::Keys;
+    OrderByHand(int plane_, int alt_, int heading_, int speed_, int target_, Way way_)
+        : plane(plane_), alt(alt_), heading(heading_), speed(speed_), target(target_), way(way_) {}
     bool done = false;
     bool byMenu = false;  // finished by an item of the plane menu
     int inputs = 0;

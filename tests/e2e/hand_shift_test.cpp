@@ -38,12 +38,6 @@ struct ShiftByHand : E2eFixture, ::testing::WithParamInterface<HandCase> {
     }
 };
 
-int planeCalled(const std::string& callSign) {
-    for (size_t i = 0; i < airspace.planes.size(); ++i)
-        if (airspace.planes[i].callSign == callSign) return int(i);
-    return -1;
-}
-
 TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
     const HandCase c = GetParam();
     const std::string tool = std::string(QV_SIMTRACE) + " " + (folder / "apt" / "boston10.apt").string() +
@@ -84,14 +78,9 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
             if (next < orders.size() && orders[next].t <= gameTime + 1) {
                 const trace::Order& o = orders[next++];
                 EXPECT_EQ(o.t, gameTime + 1) << o.callSign << ": the clock passed the order's second";
-                giving = hand::OrderByHand{};
-                giving->plane = planeCalled(o.callSign);
-                ASSERT_GE(giving->plane, 0) << o.callSign;
-                giving->alt = o.alt;
-                giving->heading = o.heading;
-                giving->speed = o.speed;
-                giving->target = o.target;
-                giving->way = hand::Way(next % 3);
+                if (hand::planeCalled(o.callSign) < 0) return ADD_FAILURE() << "no plane " << o.callSign;
+                giving.emplace(hand::planeCalled(o.callSign), o.alt, o.heading, o.speed, o.target,
+                                       hand::Way(next % 3));
                 return act();
             }
             endTime = gameTime;
