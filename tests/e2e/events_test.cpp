@@ -5,6 +5,7 @@
 // the screen, in its colour inside the radio strip, and light its alert lamp (a loss sounds
 // the yellow alarm); the collision brings its circles on the radar, its sound, the
 // authority's music and the memo, and no high score.
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -110,7 +111,11 @@ struct PlayedShift : E2eFixture {
         for (Seen& s : wanted)
             if (std::string(slot.text).find(s.words) != std::string::npos && slot.kind == s.kind) {
                 s.onScreen = true;
-                s.coloured = s.coloured || pixelsOf(tickerColour(s.kind), screenLayout().ticker) > 10;
+                if (s.coloured || pixelsOf(tickerColour(s.kind), screenLayout().ticker) <= 150) continue;  // well in view
+                s.coloured = true;
+                // With QV_LOOK_DIR set, the screen as the line scrolls in, for a look.
+                if (const char* dir = std::getenv("QV_LOOK_DIR"))
+                    headless::saveScreenPng(std::string(dir) + "/event-" + s.name + ".png");
             }
     }
 
