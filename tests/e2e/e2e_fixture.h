@@ -66,6 +66,18 @@ struct E2eFixture : DialogsFixture {
                 else headless::mouseMove(1, 1);  // something to do, so the loop stays awake
             });
     }
+    // Up to `limit` passes of `step`, each noting the screen first; once `step` says it is
+    // done, the passes left are skipped and the script goes on after them.
+    void repeatUntil(std::function<bool()> step, int limit) {
+        const size_t after = steps.size() + size_t(limit);
+        for (int i = 0; i < limit; ++i)
+            steps.push_back([this, step, after] {
+                noteScreen();
+                if (!step()) return;
+                next = after;
+                headless::mouseMove(1, 1);  // something to do, so the loop stays awake
+            });
+    }
     // Game seconds as the clock brings them.
     void playSeconds(int seconds) {
         for (int i = 0; i < seconds; ++i) then([] { plat::advanceClock(401); });

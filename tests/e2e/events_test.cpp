@@ -228,15 +228,20 @@ TEST_F(PlayedShift, EachEventsRadioLineScrollsInItsColourAndItsLampLights) {
     };
     newGame(1001, "Boston");
     bool ended = false;
-    for (int i = 0; i < 150000; ++i)
-        then([&] {
+    repeatUntil(
+        [&] {
             if (running && allSeen() && !ended) {
                 ended = true;
-                return drive::fileMenu();
+                drive::fileMenu();  // End Game, its question answered OK
+            } else if (ended) {
+                if (!ui::popupMenuOpen()) return !running;
+                headless::pressKey('E', 'e');
+            } else {
+                playOn();
             }
-            if (ended) return ui::popupMenuOpen() ? headless::pressKey('E', 'e') : headless::mouseMove(9, 9);
-            playOn();
-        });
+            return false;
+        },
+        150000);
     then(altF4);
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(ranOut);
@@ -279,8 +284,9 @@ TEST_F(PlayedShift, ACollisionByThePlayersOrderShowsCirclesTheMemoAndTheMusicAnd
     Rect ring;
     Surface lastFrame;  // the screen at the last pass before the collision
     std::vector<plat::PlayedSound> sounds;
-    for (int i = 0; i < 60000; ++i)
-        then([&] {
+    repeatUntil(
+        [&] {
+            if (memoClosed) return true;
             if (running) {
                 if (lastPlan && orderedPlane < 0 && !giving && queue.empty()) {
                     orderedPlane = lastPlan->plane;
@@ -291,7 +297,8 @@ TEST_F(PlayedShift, ACollisionByThePlayersOrderShowsCirclesTheMemoAndTheMusicAnd
                                                                 screenLayout().controlPanel.top + 105}, 40);
                 }
                 if (orderedPlane >= 0 && gameTime + 16 >= lastPlan->when) lastFrame = headless::screenSurface();
-                return playOn();
+                playOn();
+                return false;
             }
             if (airspace.collidedA && redBefore < 0) {
                 const RouteLeg& l = airspace.collidedA->legs[airspace.collidedA->leg];
@@ -300,23 +307,27 @@ TEST_F(PlayedShift, ACollisionByThePlayersOrderShowsCirclesTheMemoAndTheMusicAnd
                 redBefore = radarPixelsOf(rgb(255, 0, 0), ring, &lastFrame);
             }
             if (!overAt) overAt = plat::clockMs();
-            if (const wm::WindowId memo = pressReleaseWindow()) {
+            if (pressReleaseWindow()) {
                 if (!memoAt) {
                     memoAt = plat::clockMs();
                     sounds = plat::playedSounds();  // the mixer forgets them when the program ends
                 }
                 const Rect sheet = memoSheetRect(1024, 768);
                 memoWhite = memoWhite || pixelsOf(rgb(255, 255, 255), sheet) * 2 > sheet.width() * sheet.height();
-                if (plat::clockMs() - memoAt > 1500) return headless::pressKey(wm::VK_SPACE, ' ');
-                (void)memo;
+                if (plat::clockMs() - memoAt > 1500) {  // a key closes it once it has stood a second
+                    headless::pressKey(wm::VK_SPACE, ' ');
+                    return false;
+                }
             } else if (memoAt) {
                 memoClosed = true;
-                return headless::mouseMove(3, 3);
+                return true;
             } else if (redBefore >= 0) {
                 circleRed.push_back(radarPixelsOf(rgb(255, 0, 0), ring));
             }
             plat::advanceClock(50);
-        });
+            return false;
+        },
+        60000);
     then(altF4);
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(ranOut);

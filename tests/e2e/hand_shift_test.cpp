@@ -52,42 +52,50 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
     newGame(c.skillButton, "Boston");
     ShiftWatch watch;
     int endTime = -1, objects = 0;
-    size_t next = 0;
+    size_t nextOrder = 0;
     std::optional<hand::OrderByHand> giving;
     int byWay[3] = {0, 0, 0}, byMenu = 0, given = 0;
     auto act = [&] {
         giving->act();
         if (!giving->done) return;
         if (!giving->failure.empty()) {
-            ADD_FAILURE() << "order " << next << " at " << orders[next - 1].t << ": " << giving->failure;
+            ADD_FAILURE() << "order " << nextOrder << " at " << orders[nextOrder - 1].t << ": " << giving->failure;
         } else {
-            sending = int(next - 1);
+            sending = int(nextOrder - 1);
             ++given;
             ++byWay[int(giving->way)];
             byMenu += giving->byMenu ? 1 : 0;
         }
         giving.reset();
     };
-    for (int i = 0; i < 9000; ++i)
-        then([&] {
+    repeatUntil(
+        [&] {
             sending = -1;
-            if (watch.idle()) return headless::mouseMove(4, 4);
+            if (watch.idle()) return watch.over;
             objects = airspace.objectCount;
-            if (giving) return act();
+            if (giving) {
+                act();
+                return false;
+            }
             // An order counts from the next game second, whose step it comes before.
-            if (next < orders.size() && orders[next].t <= gameTime + 1) {
-                const trace::Order& o = orders[next++];
+            if (nextOrder < orders.size() && orders[nextOrder].t <= gameTime + 1) {
+                const trace::Order& o = orders[nextOrder++];
                 EXPECT_EQ(o.t, gameTime + 1) << o.callSign << ": the clock passed the order's second";
-                if (hand::planeCalled(o.callSign) < 0) return ADD_FAILURE() << "no plane " << o.callSign;
-                giving.emplace(hand::planeCalled(o.callSign), o.alt, o.heading, o.speed, o.target,
-                                       hand::Way(next % 3));
-                return act();
+                if (hand::planeCalled(o.callSign) < 0) {
+                    ADD_FAILURE() << "no plane " << o.callSign;
+                    return false;
+                }
+                giving.emplace(hand::planeCalled(o.callSign), o.alt, o.heading, o.speed, o.target, hand::Way(nextOrder % 3));
+                act();
+                return false;
             }
             endTime = gameTime;
             plat::advanceClock(401);
-        });
+            return false;
+        },
+        9000);
     ASSERT_TRUE(runShiftToItsEnd(watch));
-    EXPECT_EQ(next, orders.size());
+    EXPECT_EQ(nextOrder, orders.size());
     EXPECT_EQ(given, int(orders.size()));
     for (int n : byWay) EXPECT_GT(n, 0) << "each way of composing was used";
     EXPECT_GT(byMenu, 0);

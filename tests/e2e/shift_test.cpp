@@ -71,13 +71,15 @@ TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     writeOptionsFile("Resolution=3\nVoice=0\n[Game]\nName=Robin\n");
     newGame(1001, "Boston");
     ShiftWatch watch;
-    for (int i = 0; i < 6000; ++i)
-        then([this, &watch] {
-            if (watch.idle()) return headless::mouseMove(4, 4);
+    repeatUntil(
+        [this, &watch] {
+            if (watch.idle()) return watch.over;
             control();
             endTime = gameTime;
             plat::advanceClock(401);
-        });
+            return false;
+        },
+        6000);
     ASSERT_TRUE(runShiftToItsEnd(watch));
     EXPECT_GT(ordersGiven, 10);
     // Lines of the shift's faults as they scrolled (at full speed the ticker falls behind
