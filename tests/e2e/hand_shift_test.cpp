@@ -16,6 +16,7 @@ struct HandCase {
     int skillButton;  // in the New Game dialog
     int skill;
     uint32_t seed;  // seeds whose shift the controller brings home without a collision
+    friend void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct ShiftByHand : E2eFixture, ::testing::WithParamInterface<HandCase> {

@@ -15,6 +15,7 @@ struct ResolutionCase {
     int answer;     // to the question, when it is asked
     int written;    // Resolution in the file afterwards
     bool asked, exits;
+    friend void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct ResolutionToggle : E2eFixture, ::testing::WithParamInterface<ResolutionCase> {
