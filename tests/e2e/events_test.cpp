@@ -46,8 +46,8 @@ struct Seen {
     const char* name;
     const char* words;
     int kind;
-    std::optional<Fault> made;  // the fault the test causes, or none: the controller's own work
-    int lamp = -1;              // the alert lamp it lights: 0 green, 1 yellow, 2 red
+    std::optional<Fault> made;    // the fault the test causes, or none: the controller's own work
+    int lamp = -1;                // the alert lamp it lights: 0 green, 1 yellow, 2 red
     const char* alarm = nullptr;  // the warning it sounds at once (a lost plane's lamp is put
                                   // out again by the frame painted in the same second)
     bool offered = false, onScreen = false, coloured = false, lampLit = false, alarmHeard = false;
@@ -111,7 +111,8 @@ struct PlayedShift : E2eFixture {
         for (Seen& s : wanted)
             if (std::string(slot.text).find(s.words) != std::string::npos && slot.kind == s.kind) {
                 s.onScreen = true;
-                if (s.coloured || pixelsOf(tickerColour(s.kind), screenLayout().ticker) <= 150) continue;  // well in view
+                if (s.coloured || pixelsOf(tickerColour(s.kind), screenLayout().ticker) <= 150)
+                    continue;  // well in view
                 s.coloured = true;
                 // With QV_LOOK_DIR set, the screen as the line scrolls in, for a look.
                 if (const char* dir = std::getenv("QV_LOOK_DIR"))
@@ -152,8 +153,8 @@ struct PlayedShift : E2eFixture {
             }
         for (const ControllerOrder& o : chooseOrders(airspace, t)) {
             if (leftAlone.count(o.plane)) continue;
-            queue.push_back({t, airspace.planes[size_t(o.plane)].callSign, o.alt, o.heading, o.speed, o.target,
-                             o.takeoff});
+            queue.push_back(
+                {t, airspace.planes[size_t(o.plane)].callSign, o.alt, o.heading, o.speed, o.target, o.takeoff});
         }
     }
 
@@ -173,8 +174,9 @@ struct PlayedShift : E2eFixture {
             if (s.alarm && s.offered && !s.alarmHeard) {
                 const std::string alarm = fileText(s.alarm);
                 for (const plat::PlayedSound& played : plat::playedSounds())
-                    s.alarmHeard = s.alarmHeard || (played.startMs >= s.offeredMs && played.startMs <= s.offeredMs + 500 &&
-                                                    std::string(played.samples.begin(), played.samples.end()) == alarm);
+                    s.alarmHeard =
+                        s.alarmHeard || (played.startMs >= s.offeredMs && played.startMs <= s.offeredMs + 500 &&
+                                         std::string(played.samples.begin(), played.samples.end()) == alarm);
             }
         }
     }
@@ -192,7 +194,8 @@ struct PlayedShift : E2eFixture {
         if (!queue.empty()) {
             const trace::Order o = queue.front();
             queue.pop_front();
-            if (hand::planeCalled(o.callSign) >= 0 && takesOrders(airspace.planes[size_t(hand::planeCalled(o.callSign))]))
+            if (hand::planeCalled(o.callSign) >= 0 &&
+                takesOrders(airspace.planes[size_t(hand::planeCalled(o.callSign))]))
                 give(o, faultsPlanned + int(queue.size()));
             else
                 headless::mouseMove(7, 7);
@@ -205,7 +208,8 @@ struct PlayedShift : E2eFixture {
         }
         // At a second a pass the radio line would move a pixel a second: while a line to be
         // seen waits, the clock runs in the steps of the line's scroll.
-        const bool lineWaits = std::any_of(wanted.begin(), wanted.end(), [](const Seen& s) { return s.offered && !s.coloured; });
+        const bool lineWaits =
+            std::any_of(wanted.begin(), wanted.end(), [](const Seen& s) { return s.offered && !s.coloured; });
         plat::advanceClock(lineWaits ? 11 : 401);
     }
 
@@ -260,10 +264,10 @@ TEST_F(PlayedShift, EachEventsRadioLineScrollsInItsColourAndItsLampLights) {
 // The pixels of a stored colour in a rectangle of the radar window.
 int radarPixelsOf(Colour colour, Rect inRadar, const Surface* screen = nullptr) {
     const Rect& radar = screenLayout().radar;
-    return pixelsOf(colour,
-                    {radar.left + inRadar.left, radar.top + inRadar.top, radar.left + inRadar.right,
-                     radar.top + inRadar.bottom},
-                    0, screen);
+    return pixelsOf(
+        colour,
+        {radar.left + inRadar.left, radar.top + inRadar.top, radar.left + inRadar.right, radar.top + inRadar.bottom}, 0,
+        screen);
 }
 
 std::string fileBytes(const fs::path& path) {
@@ -291,10 +295,11 @@ TEST_F(PlayedShift, ACollisionByThePlayersOrderShowsCirclesTheMemoAndTheMusicAnd
                 if (lastPlan && orderedPlane < 0 && !giving && queue.empty()) {
                     orderedPlane = lastPlan->plane;
                     // The panel shows the plane it was given to: its status line in orange.
-                    panelOrange = pixelsOf(rgb(255, 159, 82), Rect{screenLayout().controlPanel.left + 2,
-                                                                screenLayout().controlPanel.top + 93,
-                                                                screenLayout().controlPanel.left + 167,
-                                                                screenLayout().controlPanel.top + 105}, 40);
+                    panelOrange =
+                        pixelsOf(rgb(255, 159, 82),
+                                 Rect{screenLayout().controlPanel.left + 2, screenLayout().controlPanel.top + 93,
+                                      screenLayout().controlPanel.left + 167, screenLayout().controlPanel.top + 105},
+                                 40);
                 }
                 if (orderedPlane >= 0 && gameTime + 16 >= lastPlan->when) lastFrame = headless::screenSurface();
                 playOn();
@@ -348,9 +353,10 @@ TEST_F(PlayedShift, ACollisionByThePlayersOrderShowsCirclesTheMemoAndTheMusicAnd
     EXPECT_EQ(countPieces("faa.mci"), 1);
     const std::string crash = fileBytes(folder / "snd" / "collide.snd");
     ASSERT_FALSE(crash.empty());
-    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const plat::PlayedSound& s) {
-        return std::string(s.samples.begin(), s.samples.end()) == crash;
-    })) << "the collision's sound among " << sounds.size();
+    EXPECT_TRUE(std::any_of(
+        sounds.begin(), sounds.end(),
+        [&](const plat::PlayedSound& s) { return std::string(s.samples.begin(), s.samples.end()) == crash; }))
+        << "the collision's sound among " << sounds.size();
     EXPECT_FALSE(sawLine("Game Over."));
     EXPECT_FALSE(tableShown || videoShown);
     EXPECT_EQ(fileText("hiscore.dat"), tableBefore) << "a collision scores nothing";

@@ -36,14 +36,22 @@ constexpr int MENU_HEADING = 4053, MENU_OBJECT = 4061, MENU_ALTITUDE = 4092, MEN
 struct PanelPoints {
     static Point heading(int h) {
         switch (h) {
-            case 0: return {46, 20};
-            case 45: return {60, 15};
-            case 90: return {62, 35};
-            case 135: return {60, 50};
-            case 180: return {46, 50};
-            case 225: return {25, 50};
-            case 270: return {32, 35};
-            default: return {25, 15};  // 315
+            case 0:
+                return {46, 20};
+            case 45:
+                return {60, 15};
+            case 90:
+                return {62, 35};
+            case 135:
+                return {60, 50};
+            case 180:
+                return {46, 50};
+            case 225:
+                return {25, 50};
+            case 270:
+                return {32, 35};
+            default:
+                return {25, 15};  // 315
         }
     }
     static Point altitude(int a) { return {136, (10 - a) * 9 + 4}; }
@@ -175,7 +183,8 @@ struct OrderByHand {
             }
         }
         const bool keys = way != Way::Panel;
-        if (now.heading != want.heading) return keys ? key(numpadFor(want.heading)) : clickPanel(PanelPoints::heading(want.heading));
+        if (now.heading != want.heading)
+            return keys ? key(numpadFor(want.heading)) : clickPanel(PanelPoints::heading(want.heading));
         if (want.target == -1 && now.hold != want.hold) {
             // The hold flag outlives heading mode: through the target mode and back.
             if (now.target == -1) return toggle(keys);
@@ -195,8 +204,9 @@ struct OrderByHand {
         }
         if (now.speed != want.speed && !p.heavy) {
             if (!keys) return clickPanel(PanelPoints::speed(want.speed));
-            return want.speed == 1 ? headless::pressKey('F', 'f') : want.speed == 0 ? headless::pressKey('N', 'n')
-                                                                     : headless::pressKey('S', 's');
+            return want.speed == 1   ? headless::pressKey('F', 'f')
+                   : want.speed == 0 ? headless::pressKey('N', 'n')
+                                     : headless::pressKey('S', 's');
         }
         if (!sameComposition(now, want)) return fail("the panel holds another order than the one composed");
         exec();
@@ -217,16 +227,22 @@ struct OrderByHand {
         return keys[(h / 45) & 7];
     }
     static void toggle(bool keys) {
-        if (keys) key(wm::VK_NUMPAD5);
-        else clickPanel(PanelPoints::vorButton);
+        if (keys)
+            key(wm::VK_NUMPAD5);
+        else
+            clickPanel(PanelPoints::vorButton);
     }
     static void stepTarget(bool keys, bool forwards) {
-        if (keys) key(forwards ? wm::VK_MULTIPLY : wm::VK_DIVIDE);
-        else clickPanel(forwards ? PanelPoints::nextTarget : PanelPoints::previousTarget);
+        if (keys)
+            key(forwards ? wm::VK_MULTIPLY : wm::VK_DIVIDE);
+        else
+            clickPanel(forwards ? PanelPoints::nextTarget : PanelPoints::previousTarget);
     }
     void exec() {
-        if (way == Way::Panel) clickScreen(mainToScreen(rectCentre(screenLayout().execButton)));
-        else key(wm::VK_RETURN);
+        if (way == Way::Panel)
+            clickScreen(mainToScreen(rectCentre(screenLayout().execButton)));
+        else
+            key(wm::VK_RETURN);
         done = true;
     }
     // A click on the radar symbol, else the strip's selector, else the strips scrolled

@@ -41,8 +41,8 @@ struct ShiftByHand : E2eFixture, ::testing::WithParamInterface<HandCase> {
 
 TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
     const HandCase c = GetParam();
-    const std::string tool = std::string(QV_SIMTRACE) + " " + (folder / "apt" / "boston10.apt").string() +
-                             " --skill " + std::to_string(c.skill) + " --seed " + std::to_string(c.seed & 0xFFFF);
+    const std::string tool = std::string(QV_SIMTRACE) + " " + (folder / "apt" / "boston10.apt").string() + " --skill " +
+                             std::to_string(c.skill) + " --seed " + std::to_string(c.seed & 0xFFFF);
     const std::vector<trace::Order> orders = trace::controllerOrders(trace::run(tool + " --controller 2>/dev/null"));
     ASSERT_GT(orders.size(), 20u) << tool;
     readBacks.resize(orders.size());
@@ -86,7 +86,8 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
                     ADD_FAILURE() << "no plane " << o.callSign;
                     return false;
                 }
-                giving.emplace(hand::planeCalled(o.callSign), o.alt, o.heading, o.speed, o.target, hand::Way(nextOrder % 3));
+                giving.emplace(hand::planeCalled(o.callSign), o.alt, o.heading, o.speed, o.target,
+                               hand::Way(nextOrder % 3));
                 act();
                 return false;
             }
@@ -146,8 +147,8 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
     EXPECT_GT(saidCount(", leaving airspace at "), 2);
     EXPECT_GT(saidCount(" request departure at "), 2);
     EXPECT_EQ(played.size(), tracedRadio.size());
-    const size_t same = size_t(std::mismatch(played.begin(), played.end(), tracedRadio.begin(), tracedRadio.end()).first -
-                               played.begin());
+    const size_t same = size_t(
+        std::mismatch(played.begin(), played.end(), tracedRadio.begin(), tracedRadio.end()).first - played.begin());
     if (same < std::max(played.size(), tracedRadio.size()))
         ADD_FAILURE() << "the radio parts at line " << same << ": "
                       << ::testing::PrintToString(std::vector<trace::Radio>(

@@ -9,11 +9,11 @@ namespace {
 
 struct ResolutionCase {
     const char* name;
-    int from;       // Resolution in the options file: 2 for 800 x 600, 3 for 1024 x 768
-    bool inShift;   // chosen while a shift runs
-    int item;       // of "Screen Resolution": 0 "800 x 600", 1 "1024 x 768"
-    int answer;     // to the question, when it is asked
-    int written;    // Resolution in the file afterwards
+    int from;      // Resolution in the options file: 2 for 800 x 600, 3 for 1024 x 768
+    bool inShift;  // chosen while a shift runs
+    int item;      // of "Screen Resolution": 0 "800 x 600", 1 "1024 x 768"
+    int answer;    // to the question, when it is asked
+    int written;   // Resolution in the file afterwards
     bool asked, exits;
     friend void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -89,13 +89,13 @@ TEST_P(ResolutionToggle, AsksToExitKeepsTheChoiceAndTheNextStartUsesIt) {
     EXPECT_GT(ground, 0.9) << "the flight strips' ground at the layout's place";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Toggles, ResolutionToggle,
-    ::testing::Values(ResolutionCase{"SmallerInAShiftYes", 3, true, 0, IDYES, 2, true, true},
-                      ResolutionCase{"SmallerInAShiftNo", 3, true, 0, IDNO, 3, true, false},
-                      ResolutionCase{"LargerOutOfAShiftYes", 2, false, 1, IDYES, 3, true, true},
-                      ResolutionCase{"LargerOutOfAShiftNo", 2, false, 1, IDNO, 2, true, false},
-                      ResolutionCase{"TheSameSizeAsksNothing", 3, false, 1, IDYES, 3, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Toggles, ResolutionToggle,
+                         ::testing::Values(ResolutionCase{"SmallerInAShiftYes", 3, true, 0, IDYES, 2, true, true},
+                                           ResolutionCase{"SmallerInAShiftNo", 3, true, 0, IDNO, 3, true, false},
+                                           ResolutionCase{"LargerOutOfAShiftYes", 2, false, 1, IDYES, 3, true, true},
+                                           ResolutionCase{"LargerOutOfAShiftNo", 2, false, 1, IDNO, 2, true, false},
+                                           ResolutionCase{"TheSameSizeAsksNothing", 3, false, 1, IDYES, 3, false,
+                                                          false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

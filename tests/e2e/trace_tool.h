@@ -96,8 +96,7 @@ inline std::vector<Order> controllerOrders(const std::string& out) {
     for (const std::string& line : lines(out))
         if (line.find("\"controller\":") != std::string::npos)
             orders.push_back({number(line, "t"), text(line, "controller"), number(line, "alt"), number(line, "heading"),
-                              number(line, "speed"), number(line, "target"),
-                              text(line, "order") == "TAKEOFF"});
+                              number(line, "speed"), number(line, "target"), text(line, "order") == "TAKEOFF"});
     return orders;
 }
 // The orders file: a take-off clearance as the EXEC it is in the game (charged, read back).
@@ -108,7 +107,7 @@ inline std::string ordersFile(const std::vector<Order>& orders, int objectCount)
             file << o.t << ' ' << o.callSign << " EXEC 1 0 0 -1\n";
         else
             file << o.t << ' ' << o.callSign << " EXEC " << o.alt << ' ' << o.heading << ' ' << o.speed << ' '
-             << (o.target == objectCount ? std::string("HOLD") : std::to_string(o.target)) << '\n';
+                 << (o.target == objectCount ? std::string("HOLD") : std::to_string(o.target)) << '\n';
     return file.str();
 }
 
