@@ -171,7 +171,7 @@ struct OrderByHand {
         if (selectedPlane != &p) return select(p);
         if (p.state != AIRBORNE) return exec();
         const RouteLeg want = composedOrder(airspace, p, alt, heading, speed, target);
-        RouteLeg& now = PendingOrder;
+        const RouteLeg& now = PendingOrder;
         if (way == Way::Menu) {
             if (const int id = menuCommandFor(now, want, p.heavy != 0)) {
                 if (auto at = radarPointFor(plane)) {
