@@ -34,25 +34,12 @@ constexpr int MENU_HEADING = 4053, MENU_OBJECT = 4061, MENU_ALTITUDE = 4092, MEN
 
 // Points inside the control panel's parts, in the panel's own pixels.
 struct PanelPoints {
+    // Inside each heading's part of the compass rose, 0 to 315 by 45 degrees (the thin
+    // straight bars before the quadrants that hold them).
     static Point heading(int h) {
-        switch (h) {
-            case 0:
-                return {46, 20};
-            case 45:
-                return {60, 15};
-            case 90:
-                return {62, 35};
-            case 135:
-                return {60, 50};
-            case 180:
-                return {46, 50};
-            case 225:
-                return {25, 50};
-            case 270:
-                return {32, 35};
-            default:
-                return {25, 15};  // 315
-        }
+        static constexpr Point points[8] = {{46, 20}, {60, 15}, {62, 35}, {60, 50},
+                                            {46, 50}, {25, 50}, {32, 35}, {25, 15}};
+        return points[(h / 45) & 7];
     }
     static Point altitude(int a) { return {136, (10 - a) * 9 + 4}; }
     static Point speed(int s) { return {97, s == 1 ? 15 : s == 0 ? 35 : 55}; }
