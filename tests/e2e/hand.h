@@ -34,8 +34,8 @@ constexpr int MENU_HEADING = 4053, MENU_OBJECT = 4061, MENU_ALTITUDE = 4092, MEN
 
 // Points inside the control panel's parts, in the panel's own pixels.
 struct PanelPoints {
-    // Inside each heading's part of the compass rose, 0 to 315 by 45 degrees (the thin
-    // straight bars before the quadrants that hold them).
+    // Inside each heading's part of the compass rose, 0 to 315 by 45 degrees; the straight
+    // headings' thin bars lie inside the quadrants and are hit first.
     static Point heading(int h) {
         static constexpr Point points[8] = {{46, 20}, {60, 15}, {62, 35}, {60, 50},
                                             {46, 50}, {25, 50}, {32, 35}, {25, 15}};
