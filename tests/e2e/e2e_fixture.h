@@ -16,6 +16,23 @@
 #include "sim/airspace.h"
 #include "sim/gametime.h"
 
+// A shift's end as a script's steps see it, with the score the last step left (bonus added).
+struct ShiftWatch {
+    bool started = false, over = false;
+    int finalScore = -1, possible = -1;
+    // False while the shift runs; true before it starts and once it has ended.
+    bool idle() {
+        started = started || running;
+        if (running) return false;
+        if (started && !over) {
+            finalScore = airspace.score;
+            possible = airspace.possibleScore;
+        }
+        over = started;
+        return true;
+    }
+};
+
 struct E2eFixture : DialogsFixture {
     std::vector<std::string> tickerLines;    // each line that scrolled, once, in order
     std::vector<std::string> dialogCaptions;  // each dialog that came on top, once per opening
@@ -47,6 +64,18 @@ struct E2eFixture : DialogsFixture {
                 noteScreen();
                 if (!done()) plat::advanceClock(ms);
                 else headless::mouseMove(1, 1);  // something to do, so the loop stays awake
+            });
+    }
+    // Up to `limit` passes of `step`, each noting the screen first; once `step` says it is
+    // done, the passes left are skipped and the script goes on after them.
+    void repeatUntil(std::function<bool()> step, int limit) {
+        const size_t after = steps.size() + size_t(limit);
+        for (int i = 0; i < limit; ++i)
+            steps.push_back([this, step, after] {
+                noteScreen();
+                if (!step()) return;
+                next = after;
+                headless::mouseMove(1, 1);  // something to do, so the loop stays awake
             });
     }
     // Game seconds as the clock brings them.
@@ -94,6 +123,20 @@ struct E2eFixture : DialogsFixture {
                 }
             });
         then(drive::enter);
+    }
+
+    // After the shift's steps: its end as the player sees it, then Alt+F4; runs the program.
+    // True when it ran cleanly and the watched shift ended.
+    bool runShiftToItsEnd(const ShiftWatch& watch) {
+        finishShift();
+        then(altF4);
+        EXPECT_EQ(run(), 0);
+        EXPECT_FALSE(ranOut);
+        EXPECT_TRUE(watch.over) << "the shift did not end";
+        EXPECT_TRUE(sawLine("Game Over.   Score: " + std::to_string(watch.finalScore) + " out of a possible " +
+                            std::to_string(watch.possible)))
+            << ::testing::PrintToString(tickerLines);
+        return watch.over && !ranOut;
     }
 
     bool sawLine(const std::string& part) const {

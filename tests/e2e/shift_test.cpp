@@ -6,14 +6,13 @@
 // the trace tool, given the same orders, must reach the same score.
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "control/execute.h"
 #include "control/orders.h"
 #include "e2e_fixture.h"
+#include "trace_tool.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr uint32_t SHIFT_SEED = 11;
 struct ScriptedShift : E2eFixture {
     std::vector<int> stage;  // per plane: 0 nothing given, 1 cleared to depart, 2 sent direct
     std::ostringstream orders;
-    int finalScore = -1, possible = -1, ordersGiven = 0, endTime = -1;
+    int ordersGiven = 0, endTime = -1;
 
     void SetUp() override {
         E2eFixture::SetUp();
@@ -66,62 +65,23 @@ struct ScriptedShift : E2eFixture {
     }
 };
 
-// The step line of a trace that ended the shift: its time and score.
-struct TraceEnd {
-    int t = -1, score = -1;
-};
-TraceEnd tracedEnd(const std::string& out) {
-    TraceEnd end;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"result\":0") == std::string::npos) continue;
-        end.t = std::atoi(line.c_str() + line.find("\"t\":") + 4);
-        end.score = std::atoi(line.c_str() + line.find("\"score\":") + 8);
-    }
-    return end;
-}
-
-std::string runTrace(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 65536> buffer{};
-    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
-
 TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     // No pilot voices: the radio noise before a phrase draws random numbers, which the
     // trace tool (which speaks nothing) never draws.
     writeOptionsFile("Resolution=3\nVoice=0\n[Game]\nName=Robin\n");
     newGame(1001, "Boston");
-    bool started = false, over = false;
-    for (int i = 0; i < 6000; ++i)
-        then([this, &started, &over] {
-            started = started || running;
-            if (!running) {
-                if (started && !over) {  // the last step added the bonus
-                    finalScore = airspace.score;
-                    possible = airspace.possibleScore;
-                }
-                over = started;
-                headless::mouseMove(4, 4);
-                return;
-            }
+    ShiftWatch watch;
+    repeatUntil(
+        [this, &watch] {
+            if (watch.idle()) return watch.over;
             control();
             endTime = gameTime;
             plat::advanceClock(401);
-        });
-    finishShift();
-    then(altF4);
-    EXPECT_EQ(run(), 0);
-    EXPECT_FALSE(ranOut);
-    ASSERT_TRUE(over) << "the shift did not end";
+            return false;
+        },
+        6000);
+    ASSERT_TRUE(runShiftToItsEnd(watch));
     EXPECT_GT(ordersGiven, 10);
-    EXPECT_TRUE(sawLine("Game Over.   Score: " + std::to_string(finalScore) + " out of a possible " +
-                        std::to_string(possible)))
-        << ::testing::PrintToString(tickerLines);
     // Lines of the shift's faults as they scrolled (at full speed the ticker falls behind
     // the clock, so only some of the shift's lines get their turn).
     EXPECT_TRUE(sawLine(" has been lost")) << ::testing::PrintToString(tickerLines);
@@ -130,9 +90,9 @@ TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     // On disk: the score in the table, under the controller's name, when it entered.
     HighScoreTable table;
     ASSERT_EQ(readHighScores((folder / "hiscore.dat").string(), table, nullptr), HighScoreRead::OK);
-    if (finalScore > 0) {
+    if (watch.finalScore > 0) {
         EXPECT_STREQ(table[0].controllerName, "Robin");
-        EXPECT_EQ(int(table[0].score), finalScore);
+        EXPECT_EQ(int(table[0].score), watch.finalScore);
         EXPECT_TRUE(tableShown);
         EXPECT_TRUE(videoShown);
     }
@@ -143,9 +103,8 @@ TEST_F(ScriptedShift, AWholeShiftScoresWhatTheTraceToolScoresForTheSameOrders) {
     const std::string command = std::string(QV_SIMTRACE) + " " + (folder / "apt" / "boston10.apt").string() +
                                 " --skill 1 --seed " + std::to_string(SHIFT_SEED & 0xFFFF) + " --orders " +
                                 ordersFile.string() + " 2>/dev/null";
-    const std::string trace = runTrace(command);
-    const TraceEnd end = tracedEnd(trace);
-    EXPECT_EQ(end.score, finalScore) << command;
+    const trace::End end = trace::shiftEnd(trace::run(command));
+    EXPECT_EQ(end.score, watch.finalScore) << command;
     EXPECT_EQ(end.t, endTime + 1) << command;
 }
 
