@@ -18,8 +18,14 @@ mode=${3:-nosplash}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 work=$(mktemp -d)
-# The game goes first: it cannot outlive its X server gracefully.
-trap 'kill ${GAME_PID:-} 2>/dev/null && wait ${GAME_PID:-} 2>/dev/null; kill ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+# The game goes before its X server, which it cannot outlive gracefully.
+stop_game() {
+  [ -n "${GAME_PID:-}" ] || return 0
+  kill "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=
+}
+trap 'stop_game; kill ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
 mkdir -p "$shots_dir"
 pixels() { "${PYTHON:-python3}" "$here/pixels.py" "$@"; }
@@ -141,6 +147,7 @@ echo "shift started; the clock runs"
 
 if [ "$mode" = splash ]; then
   alive
+  stop_game
   echo "play checks passed (after the splash)"
   exit 0
 fi
@@ -270,7 +277,5 @@ while [ $(( $(date +%s) - started )) -lt 60 ]; do
 done
 keep "$prev" play-later.png
 alive
-kill "$GAME_PID"
-wait "$GAME_PID" 2>/dev/null || true
-GAME_PID=
+stop_game
 echo "play checks passed"
