@@ -148,6 +148,14 @@ def direct_path(cell, heading, target, legs):
     return path
 
 
+def in_own_tag(dx, dy):
+    """Whether a point (dx, dy) from a plane's P lies under its glyph (8 x 8 around P), its
+    call sign (11 pixels high from P.y - 13, at most 7 characters from P.x - 4) or its
+    altitude (from (P.x + 6, P.y - 4), at most "10K")."""
+    return ((-4 <= dx < 4 and -4 <= dy < 4) or (-4 <= dx < 46 and -13 <= dy < -2)
+            or (6 <= dx < 28 and -4 <= dy < 8))
+
+
 def line_pixels(a, b):
     """The pixels of a line from a to b, b excluded: the routes' lines are straight or at
     45 degrees, so every step moves by one pixel on each axis that changes."""
@@ -212,20 +220,21 @@ def main(argv):
     elif command == "route" and len(args) == 8:
         # route SHOT ORIGIN CELL PX PY HEADING TX,TY COLOUR: for a plane at radar point
         # (PX, PY) flying HEADING on a direct course to cell (TX, TY), prints the headings
-        # of its next three legs and the share (0..100) of the pixels on their lines that
-        # have the route colour; the radar's top-left is ORIGIN (x,y) on the screen.
+        # of its next four legs and the share (0..100) of the pixels on their lines, away
+        # from the plane's own tag, that have the route colour; the radar's top-left is
+        # ORIGIN (x,y) on the screen.
         pic = Picture(args[0])
         ox, oy = (int(v) for v in args[1].split(","))
         cell, px, py, heading = (int(v) for v in args[2:6])
         target = tuple(int(v) for v in args[6].split(","))
         colour = colour_arg(args[7])
-        path = direct_path((px // cell, py // cell), heading, target, 3)
+        path = direct_path((px // cell, py // cell), heading, target, 4)
         points = [(x * cell + ox, y * cell + oy) for x, y in path]
         line = [p for a, b in zip(points, points[1:]) for p in line_pixels(a, b)]
-        # The glyph covers the first pixels of the line at the plane itself.
-        line = [(x, y) for x, y in line if max(abs(x - px - ox), abs(y - py - oy)) > 4]
-        if not line:
-            raise SystemExit("the target is where the plane is: no route to look at")
+        # The plane's glyph, call sign and altitude are drawn over the start of its route.
+        line = [(x, y) for x, y in line if not in_own_tag(x - ox - px, y - oy - py)]
+        if len(line) < 10:
+            raise SystemExit("the target is too near: too little of the route to look at")
         hits = sum(pic.at(x, y) == colour for x, y in line)
         headings = []
         for (ax_, ay_), (bx, by) in zip(path, path[1:]):

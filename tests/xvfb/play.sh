@@ -37,6 +37,7 @@ TICKER=443,19,562,20
 CENTRE=362,234,300,300              # where the New Game dialog opens
 STATUS_LINE=826,733,165,12          # the control panel's status line
 TARGET_FIELD=876,716,24,13          # the control panel's target name field
+ALTITUDES=935,640,50,89             # the control panel's altitude column
 ROWS=14
 selector() { echo "834,$(( 81 + 37 * $1 )),20,12"; }   # row i's selector button
 strip() { echo "869,$(( 73 + 37 * $1 )),139,28"; }     # row i's two lines of text
@@ -218,13 +219,15 @@ before=""
 composed() {
   shot composed
   [ "$(count composed "$TARGET_FIELD" "$ORANGE" 60)" -gt 10 ] || return 1
+  [ "$(differs selected composed "$ALTITUDES")" -gt 20 ] || return 1   # the marker moved up
   local g
   g=$(selected_at composed)
   [ -n "$g" ] || return 1   # a plane that has just come in blinks
   read -r cx cy ch <<< "$g"
-  read -r _ _ _ before <<< "$(pixels route "$work/composed.png" $RADAR_X,$RADAR_Y $CELL "$cx" "$cy" "$ch" "$tx,$ty" "$ROUTE")"
+  before=$(pixels route "$work/composed.png" $RADAR_X,$RADAR_Y $CELL "$cx" "$cy" "$ch" "$tx,$ty" "$ROUTE")
+  before=${before##* }
 }
-until_ok 10 composed || fail "the keypad chose no target on the control panel"
+until_ok 10 composed || fail "the keypad's orders do not show on the control panel"
 # Nothing is drawn before EXEC: the plane still flies its heading.
 [ "$before" -lt 20 ] || fail "a route along the course is drawn before EXEC ($before %)"
 
@@ -237,7 +240,7 @@ route_drawn() {
   [ -n "$g" ] || return 1
   read -r rx ry rh <<< "$g"
   course=$(pixels route "$work/turned.png" $RADAR_X,$RADAR_Y $CELL "$rx" "$ry" "$rh" "$tx,$ty" "$ROUTE")
-  [ "${course##* }" -ge 60 ] && strip_lit turned
+  [ "${course##* }" -ge 70 ] && strip_lit turned
 }
 until_ok 10 route_drawn || fail "no route drawn towards $tname after Enter (headings and share: $course)"
 keep turned xvfb-turn.png
