@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real game under Xvfb ends at once on SIGTERM with the Options menu open: exit status
-# 128 + 15, the options written.
+# 128 + 15, the options written. When its X server goes away it ends too, without aborting.
 set -euo pipefail
 game_dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,4 +33,18 @@ GAME_PID=
 echo "exit status $status"
 [ "$status" -eq 143 ] || { echo "expected 143"; exit 1; }
 grep -q '^DirectEntry=' "$work/game/quorvan.ini" || { echo "options not written"; exit 1; }
+
+# The display lost: the game is ended by the X library's exit, which must not abort (134).
+"$work/game/quorvan" /NOSPLASH &
+GAME_PID=$!
+window_of $GAME_PID >/dev/null || { echo "no window appeared"; exit 1; }
+kill $XVFB_PID
+wait $XVFB_PID 2>/dev/null || true
+for _ in $(seq 100); do kill -0 $GAME_PID 2>/dev/null || break; sleep 0.1; done
+kill -0 $GAME_PID 2>/dev/null && { echo "still running 10 s after its X server went"; exit 1; }
+status=0
+wait $GAME_PID || status=$?
+GAME_PID=
+echo "exit status $status without its X server"
+[ "$status" -eq 1 ] || { echo "expected 1"; exit 1; }
 echo "signal check passed"
