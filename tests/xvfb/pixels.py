@@ -135,8 +135,9 @@ def sector(dx, dy):
 
 
 def direct_path(cell, heading, target, legs):
-    """The cells a direct course to `target` passes, from `cell` flying `heading`."""
-    path = [cell]
+    """The cells a direct course to `target` passes, from `cell` flying `heading`, and the
+    heading of each leg after the first cell."""
+    path, headings = [cell], []
     for _ in range(legs):
         x, y = path[-1]
         s = sector(target[0] - x, target[1] - y)
@@ -145,7 +146,8 @@ def direct_path(cell, heading, target, legs):
         heading = NEXT_HEADING[heading][s]
         dx, dy = STEP[heading]
         path.append((x + dx, y + dy))
-    return path
+        headings.append(heading)
+    return path, headings
 
 
 def in_own_tag(dx, dy):
@@ -228,7 +230,7 @@ def main(argv):
         cell, px, py, heading = (int(v) for v in args[2:6])
         target = tuple(int(v) for v in args[6].split(","))
         colour = colour_arg(args[7])
-        path = direct_path((px // cell, py // cell), heading, target, 4)
+        path, headings = direct_path((px // cell, py // cell), heading, target, 4)
         points = [(x * cell + ox, y * cell + oy) for x, y in path]
         line = [p for a, b in zip(points, points[1:]) for p in line_pixels(a, b)]
         # The plane's glyph, call sign and altitude are drawn over the start of its route.
@@ -236,9 +238,6 @@ def main(argv):
         if len(line) < 10:
             raise SystemExit("the target is too near: too little of the route to look at")
         hits = sum(pic.at(x, y) == colour for x, y in line)
-        headings = []
-        for (ax_, ay_), (bx, by) in zip(path, path[1:]):
-            headings.append(next(h for h, d in STEP.items() if d == (bx - ax_, by - ay_)))
         print(" ".join(map(str, headings)), 100 * hits // len(line))
     else:
         raise SystemExit(f"unknown command or arguments: {' '.join(argv[1:])}")

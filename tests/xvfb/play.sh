@@ -46,7 +46,8 @@ PANEL_BACK=64,8,0                   # the flight panel's background
 
 copy_game "$game_dir" "$work/game"
 # One airport, so New Game's default is known and its colours can be read from its file.
-apt=$(cd "$work/game/apt" && ls -- *10.apt | head -1)
+apts=("$work"/game/apt/*10.apt)
+apt=${apts[0]##*/}
 find "$work/game/apt" -name '*.apt' ! -name "$apt" -delete
 { read -r ROUTE; read -r SELECTED; read -r PLANE; } < <(pixels colours "$work/game/apt/$apt")
 # No sweep, storms or demo to cover the planes; planes enter on a heading, so the only route
@@ -115,7 +116,7 @@ if [ "$mode" = splash ]; then
 else
   until_ok 20 screen_up || fail "the game screen did not come up"
 fi
-keep idle play-$mode-idle.png
+keep idle "play-$mode-idle.png"
 # Before any shift every selector shows the unlit picture: row 0's is the reference.
 convert "$work/idle.png" -crop "20x12+834+81" +repage "$work/unlit.png"
 lit() {  # lit SHOT ROW: the selector differs from the unlit picture in most of its pixels
@@ -162,8 +163,13 @@ find_plane() {
   xdotool key space
   return 1
 }
-selected_at() {  # selected_at SHOT: the selected plane's "x y heading" in SHOT
-  pixels glyphs "$work/$1.png" "$RADAR" "$SELECTED" | head -1
+# look NAME: a shot, and in it the selected plane's place and heading as gx, gy, gh; false
+# when it is not drawn (a plane that has just come in blinks).
+look() {
+  shot "$1"
+  local g
+  g=$(pixels glyphs "$work/$1.png" "$RADAR" "$SELECTED" | head -1)
+  [ -n "$g" ] && read -r gx gy gh <<< "$g"
 }
 # strip_lit SHOT: the selected plane's strip is the one written in the selection colour (its
 # row goes to `row`), and that row's selector alone is lit.
@@ -182,11 +188,8 @@ strip_lit() {
 }
 # The clicked plane is drawn in the selection colour where it was (or a cell on), its strip lit.
 selected_shown() {
-  shot selected
-  local g
-  g=$(selected_at selected)
-  [ -n "$g" ] || return 1
-  read -r sx sy sh <<< "$g"
+  look selected || return 1
+  sx=$gx sy=$gy sh=$gh
   [ $(( (sx - px) * (sx - px) + (sy - py) * (sy - py) )) -le $(( 2 * CELL * CELL )) ] || return 1
   strip_lit selected
 }
@@ -217,14 +220,10 @@ for _ in $(seq "$tindex"); do xdotool key KP_Multiply; done
 xdotool key KP_Subtract
 before=""
 composed() {
-  shot composed
+  look composed || return 1
   [ "$(count composed "$TARGET_FIELD" "$ORANGE" 60)" -gt 10 ] || return 1
   [ "$(differs selected composed "$ALTITUDES")" -gt 20 ] || return 1   # the marker moved up
-  local g
-  g=$(selected_at composed)
-  [ -n "$g" ] || return 1   # a plane that has just come in blinks
-  read -r cx cy ch <<< "$g"
-  before=$(pixels route "$work/composed.png" $RADAR_X,$RADAR_Y $CELL "$cx" "$cy" "$ch" "$tx,$ty" "$ROUTE")
+  before=$(pixels route "$work/composed.png" $RADAR_X,$RADAR_Y $CELL "$gx" "$gy" "$gh" "$tx,$ty" "$ROUTE")
   before=${before##* }
 }
 until_ok 10 composed || fail "the keypad's orders do not show on the control panel"
@@ -234,11 +233,8 @@ until_ok 10 composed || fail "the keypad's orders do not show on the control pan
 xdotool key Return
 course=""
 route_drawn() {
-  shot turned
-  local g
-  g=$(selected_at turned)
-  [ -n "$g" ] || return 1
-  read -r rx ry rh <<< "$g"
+  look turned || return 1
+  rx=$gx ry=$gy rh=$gh
   course=$(pixels route "$work/turned.png" $RADAR_X,$RADAR_Y $CELL "$rx" "$ry" "$rh" "$tx,$ty" "$ROUTE")
   [ "${course##* }" -ge 70 ] && strip_lit turned
 }
@@ -249,11 +245,8 @@ echo "direct to $tname ($tx, $ty): route along headings ${course% *} covers ${co
 
 # The plane turns: at its next cell it points along the first heading of the route.
 turned_onto_course() {
-  shot moved
-  local g
-  g=$(selected_at moved)
-  [ -n "$g" ] || return 1
-  read -r mx my mh <<< "$g"
+  look moved || return 1
+  mx=$gx my=$gy mh=$gh
   [ "$mx" -ne "$rx" ] || [ "$my" -ne "$ry" ] && return 0
   # Still where it was: on to the next step, one at a time, so that it moves one cell.
   xdotool key space
