@@ -158,7 +158,12 @@ void blinkNewPlanes(int second) {
         const RouteLeg& l = plane.legs[plane.leg >= 0 && plane.leg < LEG_SLOTS ? plane.leg : 0];
         const int px = l.x * radarGeometry.cellPixels, py = l.y * radarGeometry.cellPixels;
         const Rect box{px - 8, py - 16, px + 32, py + 16};
+        // The frames are composed straight onto the screen, so radarFrame holds no frame
+        // picture beside the scope: the box is filled from the background whole, or a plane
+        // at the scope's edge would copy a black patch over the frame.
+        mem.clearClip();
         if (radarBackground) blitBitmap(mem, box, *radarBackground, box, plat::SRCCOPY);
+        mem.selectClipRegion(scopeRegion);
         if (second % 2 == 0) drawPlaneTag(mem, plane, colour);
         screen.bitBlt(box.left, box.top, box.width(), box.height(), radarFrame, box.left, box.top, plat::SRCCOPY);
         // The copy took the sweep line out of the box: put that piece back, so that the

@@ -202,6 +202,33 @@ TEST_F(SweepTest, ANewPlaneBlinksOnTheScreenForItsFirstFifteenSeconds) {
     }
 }
 
+TEST_F(SweepTest, APlaneBlinkingAtTheScopesEdgeLeavesTheFramePictureBesideIt) {
+    RadarSweep = 0;
+    Plane p = plane("NW1", 47, 31, 270);  // just come in where the scope curves: its box runs off it
+    p.startTime = 30;
+    setPlanes({p});
+    pump();
+    const Surface before = wm::screen();
+    const Rect box{658 - 8, 434 - 16, 658 + 32, 434 + 16};
+    const plat::Region outside = plat::Region::rect(box).subtracted(scopeRegion);
+    const Point o = radarOrigin();
+    int framePixels = 0;
+    outside.forEachSpan([&](int y, plat::Span s) {
+        for (int x = s.left; x < s.right; ++x) framePixels += before.at(o.x + x, o.y + y) != 0;
+    });
+    ASSERT_GT(framePixels, 100);  // the frame picture is there to be kept
+    for (int second : {31, 32}) {  // erased, then drawn again
+        gameTime = second;
+        radarIdle(0);
+        int changed = 0;
+        outside.forEachSpan([&](int y, plat::Span s) {
+            for (int x = s.left; x < s.right; ++x) changed += wm::screen().at(o.x + x, o.y + y) != before.at(o.x + x, o.y + y);
+        });
+        EXPECT_EQ(changed, 0) << "second " << second;
+    }
+    EXPECT_EQ(onScreen(658 - 4 + 3, 434 - 4 + 3), 0xFFFFFFu);  // heading 270, row 3: shown at 32
+}
+
 TEST_F(SweepTest, BlinkingKeepsTheSweepLineWholeOnTheScreen) {
     Plane p = plane("NW1", 11, 24, 90);  // where the line will cross, inside the scope
     p.startTime = 30;

@@ -18,7 +18,15 @@ constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t caught = 0;
 int wakePipe[2] = {-1, -1};
-std::thread watcher;
+// Joined by releaseQuitSignals. A program ended by exit() on the way (the X library ends it
+// so when the display goes away) still has it running: it is let go then, since destroying a
+// joinable thread would abort the program instead of letting it end.
+struct Watcher {
+    std::thread thread;
+    ~Watcher() {
+        if (thread.joinable()) thread.detach();
+    }
+} watcher;
 std::mutex wakerLock;
 std::function<void()> waker;
 bool catching = false;
@@ -55,7 +63,7 @@ void catchQuitSignals() {
     if (::pipe2(wakePipe, O_CLOEXEC) == 0) {
         // The handler must never block on a full pipe.
         ::fcntl(wakePipe[1], F_SETFL, ::fcntl(wakePipe[1], F_GETFL) | O_NONBLOCK);
-        watcher = std::thread(watch);
+        watcher.thread = std::thread(watch);
     } else {
         wakePipe[0] = wakePipe[1] = -1;
     }
@@ -69,11 +77,11 @@ void catchQuitSignals() {
 void releaseQuitSignals() {
     if (!catching) return;
     for (int sig : QUIT_SIGNALS) ::signal(sig, SIG_DFL);
-    if (watcher.joinable()) {
+    if (watcher.thread.joinable()) {
         char b = STOP_BYTE;
         while (::write(wakePipe[1], &b, 1) < 0) {
         }
-        watcher.join();
+        watcher.thread.join();
     }
     for (int& fd : wakePipe) {
         if (fd >= 0) ::close(fd);
