@@ -18,15 +18,16 @@ constexpr int MAX_WAIT_CELLS = 40;
 
 bool offGrid(const RouteLeg& l) { return l.x < 0 || l.y < 0 || l.x >= GRID_CELLS || l.y >= GRID_CELLS; }
 
-// What becomes of a plane in its present cell: 1 it scores here, -1 it faults here or is
-// lost, 0 it flies on.
-int verdictHere(const Plane& plane, const Goal& goal) {
-    const RouteLeg& l = plane.legs[plane.leg];
+// What becomes of a plane flying leg `l` in that leg's cell: 1 it scores there, -1 it
+// faults there or is lost, 0 it flies on.
+int verdictAt(const RouteLeg& l, const Goal& goal) {
     if (offGrid(l) || inCutCorner(l.x, l.y)) return -1;
     if (l.x != goal.x || l.y != goal.y) return 0;
     const bool good = goal.runway ? l.heading == goal.heading && l.alt <= 1 : l.alt >= 10;
     return good ? 1 : -1;
 }
+
+int verdictHere(const Plane& plane, const Goal& goal) { return verdictAt(plane.legs[plane.leg], goal); }
 
 // An order as the controller composes it, before it is tried.
 struct Trial {
@@ -68,10 +69,20 @@ Goal goalOf(const Airspace& airspace, const Plane& plane) {
 int cellsToGoal(const Plane& plane, const Goal& goal, int limit) {
     const int now = verdictHere(plane, goal);
     if (now != 0) return now > 0 ? 0 : -1;
-    Plane p = plane;
+    // Flown as advancePlane flies it, on a copy of the present leg alone: each leg's cell
+    // is one step from the last along its own heading, and past the end it flies straight on.
+    int leg = plane.leg;
+    RouteLeg at = plane.legs[leg];
     for (int k = 1; k <= limit; ++k) {
-        advancePlane(p);
-        const int verdict = verdictHere(p, goal);
+        if (leg < plane.legCount - 1) {
+            const RouteLeg& next = plane.legs[++leg];
+            at.heading = next.heading;
+            at.alt = next.alt;
+        }
+        const CellStep s = compassStep(at.heading);
+        at.x += s.dx;
+        at.y += s.dy;
+        const int verdict = verdictAt(at, goal);
         if (verdict > 0) return k;
         if (verdict < 0) return -1;
     }

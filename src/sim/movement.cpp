@@ -41,17 +41,6 @@ struct TurnTable {
 };
 constexpr TurnTable TURNS;
 
-struct CellStep {
-    int dx, dy;
-};
-
-// The cell step of a heading; none for a heading off the compass.
-inline CellStep compassStep(int heading) {
-    static constexpr CellStep steps[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
-    if (heading < 0 || heading >= 360 || heading % 45 != 0) return {0, 0};
-    return steps[heading / 45];
-}
-
 // True when the plane flies, from its present leg on, a direct route to `target` that
 // ends there at `alt`, as planned by planDirectRoute or a direct-course order: every leg
 // after the present one is then the one planning again would give. A route cut short at
@@ -134,25 +123,20 @@ int planDirectRoute(const Airspace& airspace, Plane& plane, int target, int alt)
         plane.leg = 0;
         return -1;
     }
-    legs[0] = start;
-    int k = 0;
-    plane.legCount = 1;
-    for (;;) {
-        if (legs[k].alt == alt && legs[k].x == tx && legs[k].y == ty) break;
-        if (++plane.legCount == LEG_SLOTS) {
-            plane.legCount = MAX_ROUTE_LEGS;
-            break;
-        }
-        legs[k].target = target;
-        legs[k + 1] = legs[k];
-        ++k;
-        const RouteLeg& from = legs[k - 1];
-        legs[k].heading = turnTowards(from.heading, tx - from.x, ty - from.y);
-        stepCell(legs[k], from.x, from.y);
-        if (from.alt < alt) legs[k].alt = from.alt + 1;
-        else if (from.alt > alt) legs[k].alt = from.alt - 1;
+    // The leg being laid is kept apart from the route and stored once it is done.
+    RouteLeg last = start;
+    int n = 0;  // where `last` goes
+    while (!(last.alt == alt && last.x == tx && last.y == ty) && n + 1 < MAX_ROUTE_LEGS) {
+        last.target = target;
+        legs[n++] = last;
+        last.heading = turnTowards(last.heading, tx - last.x, ty - last.y);
+        stepCell(last, last.x, last.y);
+        if (last.alt < alt) ++last.alt;
+        else if (last.alt > alt) --last.alt;
     }
-    legs[k].target = -1;
+    last.target = -1;
+    legs[n] = last;
+    plane.legCount = n + 1;
     plane.leg = 0;
     return -1;
 }

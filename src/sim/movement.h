@@ -11,6 +11,16 @@ struct RouteLeg;
 int headingDx(int heading);
 int headingDy(int heading);
 
+// Both at once, for code that flies a route cell by cell.
+struct CellStep {
+    int dx, dy;
+};
+inline CellStep compassStep(int heading) {
+    static constexpr CellStep steps[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    if (heading < 0 || heading >= 360 || heading % 45 != 0) return {0, 0};
+    return steps[heading / 45];
+}
+
 // Places the leg one cell from (x, y) along the leg's own heading.
 void stepCell(RouteLeg& leg, int x, int y);
 

@@ -73,16 +73,14 @@ void headingRoute(const Airspace& as, Plane& plane, const RouteLeg& start, const
     legs[0].speed = pending.speed;
     plane.leg = 0;
     plane.legCount = 1;
-    for (;;) {
-        const RouteLeg& last = legs[plane.legCount - 1];
-        if (last.heading == pending.heading && last.alt == pending.alt) break;
-        if (plane.legCount + 1 >= LEG_SLOTS) break;
+    int alt = legs[0].alt, heading = legs[0].heading;
+    while ((heading != pending.heading || alt != pending.alt) && plane.legCount + 1 < LEG_SLOTS) {
         RouteLeg next{};  // its cell is placed as the plane gets there
         next.target = -1;
         next.speed = pending.speed;
-        next.alt = stepAltitude(last.alt, pending.alt);
-        next.heading = last.heading;
-        if (next.heading != pending.heading) next.heading = left ? turnLeft(next.heading) : turnRight(next.heading);
+        next.alt = alt = stepAltitude(alt, pending.alt);
+        if (heading != pending.heading) heading = left ? turnLeft(heading) : turnRight(heading);
+        next.heading = heading;
         legs[plane.legCount++] = next;
     }
     const RouteLeg& end = legs[plane.legCount - 1];
@@ -100,8 +98,7 @@ bool tooClose(const RouteLeg& start, const MapObject& object) {
 }
 
 OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start, const RouteLeg& pending) {
-    MapObject object;
-    getObject(as, pending.target, object);
+    const MapObject& object = as.objects[pending.target];  // the caller checked the index
     if (tooClose(start, object)) {
         speak(as, plane, {SAY_AGAIN, REQUEST_VOR});
         if (!quiet(as))
@@ -110,27 +107,28 @@ OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start
                             INFO);
         return ORDER_TOO_CLOSE;
     }
+    // The leg being laid is kept apart from the route and stored once it is done.
     RouteLeg* legs = plane.legs;
-    legs[0] = start;
-    legs[0].speed = pending.speed;
-    legs[0].hold = 0;
-    plane.leg = 0;
-    plane.legCount = 1;
+    const int tx = object.gridX, ty = object.gridY;
+    RouteLeg last = start;
+    last.speed = pending.speed;
+    last.hold = 0;
+    int n = 0;  // where `last` goes
     for (;;) {
-        RouteLeg& last = legs[plane.legCount - 1];
-        if (last.alt == pending.alt && last.x == object.gridX && last.y == object.gridY) break;
-        if (plane.legCount + 1 >= LEG_SLOTS) break;
+        if (last.alt == pending.alt && last.x == tx && last.y == ty) break;
+        if (n + 2 >= LEG_SLOTS) break;
         last.target = pending.target;
         last.hold = 0;
-        RouteLeg next = last;
-        next.heading = turnTowards(last.heading, object.gridX - last.x, object.gridY - last.y);
-        stepCell(next, last.x, last.y);
-        next.alt = stepAltitude(last.alt, pending.alt);
-        legs[plane.legCount++] = next;
+        legs[n++] = last;
+        last.heading = turnTowards(last.heading, tx - last.x, ty - last.y);
+        stepCell(last, last.x, last.y);
+        last.alt = stepAltitude(last.alt, pending.alt);
     }
-    RouteLeg& end = legs[plane.legCount - 1];
-    speak(as, plane, altitudeWords(legs[0].alt, end.alt) + DIRECT_VOR);
-    end.target = -1;  // flown straight on from there
+    last.target = -1;  // flown straight on from there
+    legs[n] = last;
+    plane.leg = 0;
+    plane.legCount = n + 1;
+    if (!quiet(as)) speak(as, plane, altitudeWords(legs[0].alt, last.alt) + DIRECT_VOR);
     return ORDER_DIRECT;
 }
 
