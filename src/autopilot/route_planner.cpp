@@ -16,18 +16,21 @@ constexpr int LOOK_CELLS = 70;
 // How long a plane may fly on before its last order.
 constexpr int MAX_WAIT_CELLS = 40;
 
-bool offGrid(const RouteLeg& l) { return l.x < 0 || l.y < 0 || l.x >= GRID_CELLS || l.y >= GRID_CELLS; }
+bool offGrid(int x, int y) { return x < 0 || y < 0 || x >= GRID_CELLS || y >= GRID_CELLS; }
 
-// What becomes of a plane flying leg `l` in that leg's cell: 1 it scores there, -1 it
+// What becomes of a plane in cell (x, y) at `alt` on `heading`: 1 it scores there, -1 it
 // faults there or is lost, 0 it flies on.
-int verdictAt(const RouteLeg& l, const Goal& goal) {
-    if (offGrid(l) || inCutCorner(l.x, l.y)) return -1;
-    if (l.x != goal.x || l.y != goal.y) return 0;
-    const bool good = goal.runway ? l.heading == goal.heading && l.alt <= 1 : l.alt >= 10;
+int verdictAt(int x, int y, int alt, int heading, const Goal& goal) {
+    if (offGrid(x, y) || inCutCorner(x, y)) return -1;
+    if (x != goal.x || y != goal.y) return 0;
+    const bool good = goal.runway ? heading == goal.heading && alt <= 1 : alt >= 10;
     return good ? 1 : -1;
 }
 
-int verdictHere(const Plane& plane, const Goal& goal) { return verdictAt(plane.legs[plane.leg], goal); }
+int verdictHere(const Plane& plane, const Goal& goal) {
+    const RouteLeg& l = plane.legs[plane.leg];
+    return verdictAt(l.x, l.y, l.alt, l.heading, goal);
+}
 
 // An order as the controller composes it, before it is tried.
 struct Trial {
@@ -72,17 +75,18 @@ int cellsToGoal(const Plane& plane, const Goal& goal, int limit) {
     // Flown as advancePlane flies it, on a copy of the present leg alone: each leg's cell
     // is one step from the last along its own heading, and past the end it flies straight on.
     int leg = plane.leg;
-    RouteLeg at = plane.legs[leg];
+    const RouteLeg& first = plane.legs[leg];
+    int x = first.x, y = first.y, alt = first.alt, heading = first.heading;
     for (int k = 1; k <= limit; ++k) {
         if (leg < plane.legCount - 1) {
             const RouteLeg& next = plane.legs[++leg];
-            at.heading = next.heading;
-            at.alt = next.alt;
+            heading = next.heading;
+            alt = next.alt;
         }
-        const CellStep s = compassStep(at.heading);
-        at.x += s.dx;
-        at.y += s.dy;
-        const int verdict = verdictAt(at, goal);
+        const CellStep s = compassStep(heading);
+        x += s.dx;
+        y += s.dy;
+        const int verdict = verdictAt(x, y, alt, heading, goal);
         if (verdict > 0) return k;
         if (verdict < 0) return -1;
     }

@@ -8,39 +8,6 @@
 
 namespace {
 
-constexpr int sign(int v) { return (v > 0) - (v < 0); }
-
-// Compass heading of a direction given by the signs of dx and dy (y grows southwards).
-constexpr int DIRECTIONS[3][3] = {
-    // dx = -1, 0, +1
-    {315, 0, 45},    // dy = -1
-    {270, -1, 90},   // dy = 0 (the cell itself has no direction)
-    {225, 180, 135}, // dy = +1
-};
-constexpr int directionOf(int dx, int dy) { return DIRECTIONS[sign(dy) + 1][sign(dx) + 1]; }
-
-// The turn worked out in degrees: for any heading, also one off the compass.
-constexpr int turnByDegrees(int heading, int dx, int dy) {
-    const int wanted = directionOf(dx, dy);
-    if (wanted < 0 || wanted == heading) return heading;
-    const int clockwise = ((wanted - heading) % 360 + 360) % 360;
-    // From due west a target due east is taken round the south side.
-    const bool left = clockwise >= 225 || (heading == 270 && clockwise == 180);
-    return left ? (heading + 315) % 360 : (heading + 45) % 360;
-}
-
-// The turn of each compass heading towards each of the nine directions, worked out once:
-// route planning asks it for every leg.
-struct TurnTable {
-    int after[8][3][3];  // [heading / 45][sign dy + 1][sign dx + 1]
-    constexpr TurnTable() : after{} {
-        for (int h = 0; h < 8; ++h)
-            for (int sy = 0; sy < 3; ++sy)
-                for (int sx = 0; sx < 3; ++sx) after[h][sy][sx] = turnByDegrees(h * 45, sx - 1, sy - 1);
-    }
-};
-constexpr TurnTable TURNS;
-
 // True when the plane flies, from its present leg on, a direct route to `target` that
 // ends there at `alt`, as planned by planDirectRoute or a direct-course order: every leg
 // after the present one is then the one planning again would give. A route cut short at
@@ -101,10 +68,6 @@ void takeoffStep(const Airspace& airspace, Plane& plane) {
     }
 }
 
-int turnTowards(int heading, int dx, int dy) {
-    if (heading >= 0 && heading < 360 && heading % 45 == 0) return TURNS.after[heading / 45][sign(dy) + 1][sign(dx) + 1];
-    return turnByDegrees(heading, dx, dy);
-}
 
 int planDirectRoute(const Airspace& airspace, Plane& plane, int target, int alt) {
     const RouteLeg start = plane.legs[plane.leg];
@@ -123,19 +86,20 @@ int planDirectRoute(const Airspace& airspace, Plane& plane, int target, int alt)
         plane.leg = 0;
         return -1;
     }
-    // The leg being laid is kept apart from the route and stored once it is done.
-    RouteLeg last = start;
-    int n = 0;  // where `last` goes
-    while (!(last.alt == alt && last.x == tx && last.y == ty) && n + 1 < MAX_ROUTE_LEGS) {
-        last.target = target;
-        legs[n++] = last;
-        last.heading = turnTowards(last.heading, tx - last.x, ty - last.y);
-        stepCell(last, last.x, last.y);
-        if (last.alt < alt) ++last.alt;
-        else if (last.alt > alt) --last.alt;
+    // The leg being laid is kept in hand and stored once it is done; every leg keeps the
+    // speed and holding mark the plane had.
+    int x = start.x, y = start.y, a = start.alt, heading = start.heading;
+    int n = 0;  // where it goes
+    while (!(a == alt && x == tx && y == ty) && n + 1 < MAX_ROUTE_LEGS) {
+        legs[n++] = RouteLeg{x, y, a, heading, start.speed, target, start.hold};
+        heading = turnTowards(heading, tx - x, ty - y);
+        const CellStep step = compassStep(heading);
+        x += step.dx;
+        y += step.dy;
+        if (a < alt) ++a;
+        else if (a > alt) --a;
     }
-    last.target = -1;
-    legs[n] = last;
+    legs[n] = RouteLeg{x, y, a, heading, start.speed, -1, start.hold};
     plane.legCount = n + 1;
     plane.leg = 0;
     return -1;

@@ -107,28 +107,25 @@ OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start
                             INFO);
         return ORDER_TOO_CLOSE;
     }
-    // The leg being laid is kept apart from the route and stored once it is done.
+    // The leg being laid is kept in hand and stored once it is done.
     RouteLeg* legs = plane.legs;
     const int tx = object.gridX, ty = object.gridY;
-    RouteLeg last = start;
-    last.speed = pending.speed;
-    last.hold = 0;
-    int n = 0;  // where `last` goes
+    int x = start.x, y = start.y, alt = start.alt, heading = start.heading;
+    int n = 0;  // where it goes
     for (;;) {
-        if (last.alt == pending.alt && last.x == tx && last.y == ty) break;
+        if (alt == pending.alt && x == tx && y == ty) break;
         if (n + 2 >= LEG_SLOTS) break;
-        last.target = pending.target;
-        last.hold = 0;
-        legs[n++] = last;
-        last.heading = turnTowards(last.heading, tx - last.x, ty - last.y);
-        stepCell(last, last.x, last.y);
-        last.alt = stepAltitude(last.alt, pending.alt);
+        legs[n++] = RouteLeg{x, y, alt, heading, pending.speed, pending.target, 0};
+        heading = turnTowards(heading, tx - x, ty - y);
+        const CellStep step = compassStep(heading);
+        x += step.dx;
+        y += step.dy;
+        alt = stepAltitude(alt, pending.alt);
     }
-    last.target = -1;  // flown straight on from there
-    legs[n] = last;
+    legs[n] = RouteLeg{x, y, alt, heading, pending.speed, -1, 0};  // flown straight on from there
     plane.leg = 0;
     plane.legCount = n + 1;
-    if (!quiet(as)) speak(as, plane, altitudeWords(legs[0].alt, last.alt) + DIRECT_VOR);
+    if (!quiet(as)) speak(as, plane, altitudeWords(legs[0].alt, alt) + DIRECT_VOR);
     return ORDER_DIRECT;
 }
 
