@@ -1,5 +1,7 @@
 #include "autopilot/route_planner.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "sim/airport.h"
@@ -30,6 +32,15 @@ int verdictAt(int x, int y, int alt, int heading, const Goal& goal) {
 int verdictHere(const Plane& plane, const Goal& goal) {
     const RouteLeg& l = plane.legs[plane.leg];
     return verdictAt(l.x, l.y, l.alt, l.heading, goal);
+}
+
+// Fewer cells than any route from where the plane is could take to score: a cell a move
+// across or along, and a thousand feet a cell up to the exit or down to the runway.
+int fewestCells(const Plane& plane, const Goal& goal) {
+    const RouteLeg& l = plane.legs[plane.leg];
+    const int across = std::max(std::abs(l.x - goal.x), std::abs(l.y - goal.y));
+    const int climb = goal.runway ? l.alt - 1 : 10 - l.alt;
+    return std::max(across, climb);
 }
 
 // An order as the controller composes it, before it is tried.
@@ -154,7 +165,10 @@ RoutePlan planRoute(Airspace& scratch, int index) {
             if (d + orders * ORDER_PRICE_CELLS >= best) break;
             advancePlane(p);
             if (verdictHere(p, goal) != 0) break;  // scored (found above) or faulted on the way
+            const int fewest = fewestCells(p, goal);
             for (const Trial& f : finals) {
+                // A last order here cannot beat the best plan: not worth trying.
+                if (d + fewest + orders * ORDER_PRICE_CELLS >= best) break;
                 Plane q = p;
                 if (!tryOrder(scratch, q, f)) continue;
                 const int limit = best - d - orders * ORDER_PRICE_CELLS;

@@ -98,7 +98,8 @@ bool tooClose(const RouteLeg& start, const MapObject& object) {
 }
 
 OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start, const RouteLeg& pending) {
-    const MapObject& object = as.objects[pending.target];  // the caller checked the index
+    static const MapObject none{};  // an airspace with no table steers to cell (0, 0)
+    const MapObject& object = as.objects != nullptr ? as.objects[pending.target] : none;  // index checked by the caller
     if (tooClose(start, object)) {
         speak(as, plane, {SAY_AGAIN, REQUEST_VOR});
         if (!quiet(as))
