@@ -25,6 +25,8 @@ namespace outward {
 
 // While a log is played silently (a resume, a check before a replay) the rules reach no
 // display or speaker.
+bool radioHeard() { return !silentOutward; }
+
 bool postTicker(const std::string& text, int kind) { return silentOutward || ::postTicker(text, kind); }
 
 void playPhrase(const std::string& phrase, int voice, int speakerTag, bool noise) {

@@ -1,5 +1,7 @@
 #include "autopilot/route_planner.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "sim/airport.h"
@@ -16,16 +18,29 @@ constexpr int LOOK_CELLS = 70;
 // How long a plane may fly on before its last order.
 constexpr int MAX_WAIT_CELLS = 40;
 
-bool offGrid(const RouteLeg& l) { return l.x < 0 || l.y < 0 || l.x >= GRID_CELLS || l.y >= GRID_CELLS; }
+bool offGrid(int x, int y) { return x < 0 || y < 0 || x >= GRID_CELLS || y >= GRID_CELLS; }
 
-// What becomes of a plane in its present cell: 1 it scores here, -1 it faults here or is
-// lost, 0 it flies on.
+// What becomes of a plane in cell (x, y) at `alt` on `heading`: 1 it scores there, -1 it
+// faults there or is lost, 0 it flies on.
+int verdictAt(int x, int y, int alt, int heading, const Goal& goal) {
+    if (offGrid(x, y) || inCutCorner(x, y)) return -1;
+    if (x != goal.x || y != goal.y) return 0;
+    const bool good = goal.runway ? heading == goal.heading && alt <= 1 : alt >= 10;
+    return good ? 1 : -1;
+}
+
 int verdictHere(const Plane& plane, const Goal& goal) {
     const RouteLeg& l = plane.legs[plane.leg];
-    if (offGrid(l) || inCutCorner(l.x, l.y)) return -1;
-    if (l.x != goal.x || l.y != goal.y) return 0;
-    const bool good = goal.runway ? l.heading == goal.heading && l.alt <= 1 : l.alt >= 10;
-    return good ? 1 : -1;
+    return verdictAt(l.x, l.y, l.alt, l.heading, goal);
+}
+
+// Fewer cells than any route from where the plane is could take to score: a cell a move
+// across or along, and a thousand feet a cell up to the exit or down to the runway.
+int fewestCells(const Plane& plane, const Goal& goal) {
+    const RouteLeg& l = plane.legs[plane.leg];
+    const int across = std::max(std::abs(l.x - goal.x), std::abs(l.y - goal.y));
+    const int climb = goal.runway ? l.alt - 1 : 10 - l.alt;
+    return std::max(across, climb);
 }
 
 // An order as the controller composes it, before it is tried.
@@ -68,10 +83,21 @@ Goal goalOf(const Airspace& airspace, const Plane& plane) {
 int cellsToGoal(const Plane& plane, const Goal& goal, int limit) {
     const int now = verdictHere(plane, goal);
     if (now != 0) return now > 0 ? 0 : -1;
-    Plane p = plane;
+    // Flown as advancePlane flies it, on a copy of the present leg alone: each leg's cell
+    // is one step from the last along its own heading, and past the end it flies straight on.
+    int leg = plane.leg;
+    const RouteLeg& first = plane.legs[leg];
+    int x = first.x, y = first.y, alt = first.alt, heading = first.heading;
     for (int k = 1; k <= limit; ++k) {
-        advancePlane(p);
-        const int verdict = verdictHere(p, goal);
+        if (leg < plane.legCount - 1) {
+            const RouteLeg& next = plane.legs[++leg];
+            heading = next.heading;
+            alt = next.alt;
+        }
+        const CellStep s = compassStep(heading);
+        x += s.dx;
+        y += s.dy;
+        const int verdict = verdictAt(x, y, alt, heading, goal);
         if (verdict > 0) return k;
         if (verdict < 0) return -1;
     }
@@ -139,7 +165,10 @@ RoutePlan planRoute(Airspace& scratch, int index) {
             if (d + orders * ORDER_PRICE_CELLS >= best) break;
             advancePlane(p);
             if (verdictHere(p, goal) != 0) break;  // scored (found above) or faulted on the way
+            const int fewest = fewestCells(p, goal);
             for (const Trial& f : finals) {
+                // A last order here cannot beat the best plan: not worth trying.
+                if (d + fewest + orders * ORDER_PRICE_CELLS >= best) break;
                 Plane q = p;
                 if (!tryOrder(scratch, q, f)) continue;
                 const int limit = best - d - orders * ORDER_PRICE_CELLS;

@@ -201,21 +201,3 @@ void getObject(const Airspace& as, int index, MapObject& out) {
     out = as.objects[index];
 }
 
-int quadrantOf(int x, int y) {
-    constexpr int m = GRID_CELLS / 2;
-    if (x < m && y < m) return 0;
-    if (x < m && y > m) return 2;
-    if (x > m && y < m) return 1;
-    return 3;
-}
-
-bool inCutCorner(int x, int y) {
-    int d = 0;
-    switch (quadrantOf(x, y)) {
-        case 0: d = x + y; break;
-        case 1: d = (GRID_CELLS - x) + y; break;
-        case 2: d = x + (GRID_CELLS - y); break;
-        default: d = 2 * GRID_CELLS - x - y; break;
-    }
-    return d < CORNER_CUT;
-}

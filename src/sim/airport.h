@@ -92,10 +92,25 @@ void getObject(const Airspace& airspace, int index, MapObject& out);
 
 // Quadrant 0..3 of a cell (0 top-left, 1 top-right, 2 bottom-left, 3 the rest, which
 // includes the middle row and column).
-int quadrantOf(int x, int y);
+inline int quadrantOf(int x, int y) {
+    constexpr int m = GRID_CELLS / 2;
+    if (x < m && y < m) return 0;
+    if (x < m && y > m) return 2;
+    if (x > m && y < m) return 1;
+    return 3;
+}
 
 // True when the cell lies in a cut-off corner, outside the octagonal airspace.
-bool inCutCorner(int x, int y);
+inline bool inCutCorner(int x, int y) {
+    int d = 0;
+    switch (quadrantOf(x, y)) {
+        case 0: d = x + y; break;
+        case 1: d = (GRID_CELLS - x) + y; break;
+        case 2: d = x + (GRID_CELLS - y); break;
+        default: d = 2 * GRID_CELLS - x - y; break;
+    }
+    return d < CORNER_CUT;
+}
 
 // The runway heading the other way round (0 and 180, 45 and 225, ...); other values stay.
 int reversedHeading(int heading);

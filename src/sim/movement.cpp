@@ -1,46 +1,35 @@
 #include "sim/movement.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "sim/airport.h"
 #include "sim/airspace.h"
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
-
-// Compass heading of a direction given by the signs of dx and dy (y grows southwards).
-int directionOf(int dx, int dy) {
-    static constexpr int table[3][3] = {
-        // dx = -1, 0, +1
-        {315, 0, 45},    // dy = -1
-        {270, -1, 90},   // dy = 0 (the cell itself has no direction)
-        {225, 180, 135}, // dy = +1
-    };
-    return table[sign(dy) + 1][sign(dx) + 1];
+// True when the plane flies, from its present leg on, a direct route to `target` that
+// ends there at `alt`, as planned by planDirectRoute or a direct-course order: every leg
+// after the present one is then the one planning again would give. A route cut short at
+// MAX_ROUTE_LEGS, one on its last leg and one starting from a holding leg are planned anew.
+bool onDirectRoute(const Plane& plane, int target, int alt, int tx, int ty) {
+    if (plane.leg >= plane.legCount - 1 || plane.legCount >= MAX_ROUTE_LEGS) return false;
+    const RouteLeg& now = plane.legs[plane.leg];
+    const RouteLeg& end = plane.legs[plane.legCount - 1];
+    return now.target == target && now.hold == 0 && end.target == -1 && end.x == tx && end.y == ty &&
+           end.alt == alt;
 }
 
 }  // namespace
 
-int headingDx(int heading) {
-    switch (heading) {
-        case 45: case 90: case 135: return 1;
-        case 225: case 270: case 315: return -1;
-        default: return 0;
-    }
-}
+int headingDx(int heading) { return compassStep(heading).dx; }
 
-int headingDy(int heading) {
-    switch (heading) {
-        case 0: case 45: case 315: return -1;
-        case 135: case 180: case 225: return 1;
-        default: return 0;
-    }
-}
+int headingDy(int heading) { return compassStep(heading).dy; }
 
 void stepCell(RouteLeg& leg, int x, int y) {
-    leg.x = x + headingDx(leg.heading);
-    leg.y = y + headingDy(leg.heading);
+    const CellStep s = compassStep(leg.heading);
+    leg.x = x + s.dx;
+    leg.y = y + s.dy;
 }
 
 bool movesThisStep(const Plane& plane, int t) {
@@ -79,42 +68,39 @@ void takeoffStep(const Airspace& airspace, Plane& plane) {
     }
 }
 
-int turnTowards(int heading, int dx, int dy) {
-    const int wanted = directionOf(dx, dy);
-    if (wanted < 0 || wanted == heading) return heading;
-    const int clockwise = ((wanted - heading) % 360 + 360) % 360;
-    // From due west a target due east is taken round the south side.
-    const bool left = clockwise >= 225 || (heading == 270 && clockwise == 180);
-    return left ? (heading + 315) % 360 : (heading + 45) % 360;
-}
 
 int planDirectRoute(const Airspace& airspace, Plane& plane, int target, int alt) {
     const RouteLeg start = plane.legs[plane.leg];
-    MapObject object;
-    getObject(airspace, target, object);
-    const int tx = object.gridX, ty = object.gridY;
+    // An index outside the table steers to the top-left cell, as a zeroed object would.
+    const bool known = target >= 0 && target < airspace.objectCount && airspace.objects != nullptr;
+    const int tx = known ? airspace.objects[target].gridX : 0;
+    const int ty = known ? airspace.objects[target].gridY : 0;
     if (std::abs(start.x - tx) <= 1 && std::abs(start.y - ty) <= 1) return 0;
 
     RouteLeg* legs = plane.legs;
-    legs[0] = start;
-    int k = 0;
-    plane.legCount = 1;
-    for (;;) {
-        if (legs[k].alt == alt && legs[k].x == tx && legs[k].y == ty) break;
-        if (++plane.legCount == LEG_SLOTS) {
-            plane.legCount = MAX_ROUTE_LEGS;
-            break;
-        }
-        legs[k].target = target;
-        legs[k + 1] = legs[k];
-        ++k;
-        const RouteLeg& from = legs[k - 1];
-        legs[k].heading = turnTowards(from.heading, tx - from.x, ty - from.y);
-        stepCell(legs[k], from.x, from.y);
-        if (from.alt < alt) legs[k].alt = from.alt + 1;
-        else if (from.alt > alt) legs[k].alt = from.alt - 1;
+    if (known && onDirectRoute(plane, target, alt, tx, ty)) {
+        // What is left of the route is what planning again would give, leg for leg.
+        const int left = plane.legCount - plane.leg;
+        if (plane.leg > 0) std::memmove(legs, legs + plane.leg, size_t(left) * sizeof(RouteLeg));
+        plane.legCount = left;
+        plane.leg = 0;
+        return -1;
     }
-    legs[k].target = -1;
+    // The leg being laid is kept in hand and stored once it is done; every leg keeps the
+    // speed and holding mark the plane had.
+    int x = start.x, y = start.y, a = start.alt, heading = start.heading;
+    int n = 0;  // where it goes
+    while (!(a == alt && x == tx && y == ty) && n + 1 < MAX_ROUTE_LEGS) {
+        legs[n++] = RouteLeg{x, y, a, heading, start.speed, target, start.hold};
+        heading = turnTowards(heading, tx - x, ty - y);
+        const CellStep step = compassStep(heading);
+        x += step.dx;
+        y += step.dy;
+        if (a < alt) ++a;
+        else if (a > alt) --a;
+    }
+    legs[n] = RouteLeg{x, y, a, heading, start.speed, -1, start.hold};
+    plane.legCount = n + 1;
     plane.leg = 0;
     return -1;
 }

@@ -73,16 +73,14 @@ void headingRoute(const Airspace& as, Plane& plane, const RouteLeg& start, const
     legs[0].speed = pending.speed;
     plane.leg = 0;
     plane.legCount = 1;
-    for (;;) {
-        const RouteLeg& last = legs[plane.legCount - 1];
-        if (last.heading == pending.heading && last.alt == pending.alt) break;
-        if (plane.legCount + 1 >= LEG_SLOTS) break;
+    int alt = legs[0].alt, heading = legs[0].heading;
+    while ((heading != pending.heading || alt != pending.alt) && plane.legCount + 1 < LEG_SLOTS) {
         RouteLeg next{};  // its cell is placed as the plane gets there
         next.target = -1;
         next.speed = pending.speed;
-        next.alt = stepAltitude(last.alt, pending.alt);
-        next.heading = last.heading;
-        if (next.heading != pending.heading) next.heading = left ? turnLeft(next.heading) : turnRight(next.heading);
+        next.alt = alt = stepAltitude(alt, pending.alt);
+        if (heading != pending.heading) heading = left ? turnLeft(heading) : turnRight(heading);
+        next.heading = heading;
         legs[plane.legCount++] = next;
     }
     const RouteLeg& end = legs[plane.legCount - 1];
@@ -100,8 +98,8 @@ bool tooClose(const RouteLeg& start, const MapObject& object) {
 }
 
 OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start, const RouteLeg& pending) {
-    MapObject object;
-    getObject(as, pending.target, object);
+    static const MapObject none{};  // an airspace with no table steers to cell (0, 0)
+    const MapObject& object = as.objects != nullptr ? as.objects[pending.target] : none;  // index checked by the caller
     if (tooClose(start, object)) {
         speak(as, plane, {SAY_AGAIN, REQUEST_VOR});
         if (!quiet(as))
@@ -110,27 +108,25 @@ OrderOutcome directRoute(const Airspace& as, Plane& plane, const RouteLeg& start
                             INFO);
         return ORDER_TOO_CLOSE;
     }
+    // The leg being laid is kept in hand and stored once it is done.
     RouteLeg* legs = plane.legs;
-    legs[0] = start;
-    legs[0].speed = pending.speed;
-    legs[0].hold = 0;
-    plane.leg = 0;
-    plane.legCount = 1;
+    const int tx = object.gridX, ty = object.gridY;
+    int x = start.x, y = start.y, alt = start.alt, heading = start.heading;
+    int n = 0;  // where it goes
     for (;;) {
-        RouteLeg& last = legs[plane.legCount - 1];
-        if (last.alt == pending.alt && last.x == object.gridX && last.y == object.gridY) break;
-        if (plane.legCount + 1 >= LEG_SLOTS) break;
-        last.target = pending.target;
-        last.hold = 0;
-        RouteLeg next = last;
-        next.heading = turnTowards(last.heading, object.gridX - last.x, object.gridY - last.y);
-        stepCell(next, last.x, last.y);
-        next.alt = stepAltitude(last.alt, pending.alt);
-        legs[plane.legCount++] = next;
+        if (alt == pending.alt && x == tx && y == ty) break;
+        if (n + 2 >= LEG_SLOTS) break;
+        legs[n++] = RouteLeg{x, y, alt, heading, pending.speed, pending.target, 0};
+        heading = turnTowards(heading, tx - x, ty - y);
+        const CellStep step = compassStep(heading);
+        x += step.dx;
+        y += step.dy;
+        alt = stepAltitude(alt, pending.alt);
     }
-    RouteLeg& end = legs[plane.legCount - 1];
-    speak(as, plane, altitudeWords(legs[0].alt, end.alt) + DIRECT_VOR);
-    end.target = -1;  // flown straight on from there
+    legs[n] = RouteLeg{x, y, alt, heading, pending.speed, -1, 0};  // flown straight on from there
+    plane.leg = 0;
+    plane.legCount = n + 1;
+    if (!quiet(as)) speak(as, plane, altitudeWords(legs[0].alt, alt) + DIRECT_VOR);
     return ORDER_DIRECT;
 }
 

@@ -15,6 +15,10 @@ namespace outward {
 // 13 information). False when the ticker refused it; the rules go on regardless.
 bool postTicker(const std::string& text, int kind);
 
+// False when nobody hears the radio (a headless run with no ticker and no speakers): the
+// rules then build no radio line and no phrase, but draw their random numbers as ever.
+bool radioHeard();
+
 // Speaks a pilot phrase (one clip code per byte) in `voice` with `speakerTag`; `noise`
 // puts a burst of radio static in front. Called for every radio message with a voice.
 void playPhrase(const std::string& phrase, int voice, int speakerTag, bool noise);

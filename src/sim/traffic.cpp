@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "sim/airport.h"
 #include "sim/airspace.h"
@@ -47,6 +49,7 @@ std::string objectName(const Airspace& as, int index) {
 
 // The plane's call sign followed by the clip codes of the message.
 void speak(const Plane& p, const std::string& codes) {
+    if (!outward::radioHeard()) return;
     outward::playPhrase(name(p.callSignPhrase, sizeof p.callSignPhrase) + codes, p.voice, p.voiceSeed, true);
 }
 
@@ -57,11 +60,12 @@ void speakUnlessLit(const Plane& p, int lamp, const std::string& codes) {
 
 std::string altitudeCode(int alt) { return alt >= 1 && alt <= 10 ? std::string(1, char(38 + alt)) : std::string(); }
 
-bool atObject(const Airspace& as, const Plane& p, int index, MapObject& o) {
-    if (index < 0 || index >= as.objectCount) return false;
-    getObject(as, index, o);
+// The plane's destination when the plane is over it now, else none.
+const MapObject* destinationHere(const Airspace& as, const Plane& p) {
+    if (p.dest < 0 || p.dest >= as.objectCount || as.objects == nullptr) return nullptr;
+    const MapObject& o = as.objects[p.dest];
     const RouteLeg& l = p.legs[p.leg];
-    return l.x == o.gridX && l.y == o.gridY;
+    return l.x == o.gridX && l.y == o.gridY ? &o : nullptr;
 }
 
 bool started(const Plane& p) { return p.inPlay && p.startTime != 0; }
@@ -69,32 +73,92 @@ bool started(const Plane& p) { return p.inPlay && p.startTime != 0; }
 // An airspace played ahead tells the world nothing.
 bool quiet(const Airspace& as) { return as.settings.quiet != 0; }
 
-// First pass for one plane; -1 when it collided.
-int moveAndScore(Airspace& as, Plane& p, int t) {
+// Radio lines and voices are made only for someone who hears them; the random numbers a
+// voice would draw are drawn all the same, so a shift plays alike heard or not.
+bool heard(const Airspace& as) { return !quiet(as) && outward::radioHeard(); }
+
+// A started plane as the step sees it: where it is and whether others can run into it.
+// Only the plane being moved changes during a step, so the list is made once and that
+// plane's entry refreshed after it moves.
+struct Traffic {
+    Plane* plane;
+    int x, y, alt;
+    bool airborne;  // started and in the air: a plane others can hit
+};
+
+void look(Traffic& e) {
+    const Plane& p = *e.plane;
+    const RouteLeg& l = p.legs[p.leg];
+    e.x = l.x;
+    e.y = l.y;
+    e.alt = l.alt;
+    e.airborne = started(p) && p.state == AIRBORNE;
+}
+
+// The planes of one step: those in play, and of them those started, in the planes' order.
+struct StepPlanes {
+    std::vector<Plane*> inPlay;
+    std::vector<Traffic> started;
+};
+
+// The lists of the steps under way on this thread, kept so that a step allocates nothing:
+// one set for each step running (an outward call that ran another step would get its own).
+class StepLists {
+public:
+    explicit StepLists(Airspace& as) : sp_(take()) {
+        sp_.inPlay.clear();
+        sp_.started.clear();
+        for (Plane& p : as.planes) {
+            if (!p.inPlay) continue;
+            sp_.inPlay.push_back(&p);
+            if (p.startTime == 0) continue;
+            sp_.started.push_back(Traffic{&p, 0, 0, 0, false});
+            look(sp_.started.back());
+        }
+    }
+    ~StepLists() { --running(); }
+    StepLists(const StepLists&) = delete;
+    StepLists& operator=(const StepLists&) = delete;
+    StepPlanes& operator*() { return sp_; }
+
+private:
+    static size_t& running() {
+        thread_local size_t n = 0;
+        return n;
+    }
+    static StepPlanes& take() {
+        thread_local std::vector<std::unique_ptr<StepPlanes>> sets;
+        if (running() == sets.size()) sets.push_back(std::make_unique<StepPlanes>());
+        return *sets[running()++];
+    }
+    StepPlanes& sp_;
+};
+
+// First pass for one plane, the `self` entry of `traffic`; -1 when it collided.
+int moveAndScore(Airspace& as, std::vector<Traffic>& traffic, Traffic& self, int t) {
+    Plane& p = *self.plane;
     const int me = int(&p - as.planes.data());
     p.mark = 0;
-    RouteLeg& l = p.legs[p.leg];
+    const RouteLeg& l = p.legs[p.leg];
     if (inCutCorner(l.x, l.y)) {
         if (!quiet(as)) {
-            outward::postTicker(formatMessage(MSG_LOST, {callSignOf(p)}), FAULT);
+            if (heard(as)) outward::postTicker(formatMessage(MSG_LOST, {callSignOf(p)}), FAULT);
             if (!outward::lampIsOn(YELLOW)) outward::setLamp(YELLOW);
         }
         changeScore(as, -200, SCORE_LOST, me, t);
         p.inPlay = 0;
         return 0;
     }
-    MapObject o;
-    if (atObject(as, p, p.dest, o) && o.isRunway) {
-        if (l.heading == o.heading && l.alt <= 1) {
-            changeScore(as, +150, SCORE_LANDING, me, t);
-            p.inPlay = 0;
-        } else {
-            changeScore(as, -150, SCORE_MISSED_APPROACH, me, t);
-            p.mark = -1;
-        }
-    }
-    if (atObject(as, p, p.dest, o) && !o.isRunway) {
-        if (l.alt >= 10) {
+    if (const MapObject* o = destinationHere(as, p)) {
+        if (o->isRunway) {
+            if (l.heading == o->heading && l.alt <= 1) {
+                changeScore(as, +150, SCORE_LANDING, me, t);
+                p.inPlay = 0;
+            } else {
+                changeScore(as, -150, SCORE_MISSED_APPROACH, me, t);
+                p.mark = -1;
+            }
+        } else if (l.alt >= 10) {
             changeScore(as, +75, SCORE_EXIT, me, t);
             p.inPlay = 0;
         } else {
@@ -107,28 +171,28 @@ int moveAndScore(Airspace& as, Plane& p, int t) {
         takeoffStep(as, p);
         return 0;
     }
-    for (Plane& q : as.planes) {
-        if (&q == &p || !started(q) || q.state != AIRBORNE) continue;
-        const RouteLeg& m = q.legs[q.leg];
-        if (m.alt != l.alt) continue;
-        const int dx = std::abs(m.x - l.x), dy = std::abs(m.y - l.y);
+    for (const Traffic& other : traffic) {
+        if (&other == &self || !other.airborne || other.alt != l.alt) continue;
+        const int dx = std::abs(other.x - l.x), dy = std::abs(other.y - l.y);
+        if (dx > 1 || dy > 1) continue;
+        Plane& q = *other.plane;
         if (dx == 0 && dy == 0) {
             as.collidedA = &q;
             as.collidedB = &p;
             return -1;
         }
-        if (dx <= 1 && dy <= 1 && quiet(as)) {
+        p.mark = 2;
+        if (quiet(as)) {
             changeScore(as, -100);
-            p.mark = 2;
-        } else if (dx <= 1 && dy <= 1) {
-            outward::postTicker(formatMessage(MSG_NEAR_MISS, {callSignOf(p), callSignOf(q)}), EMERGENCY);
-            if (!outward::lampIsOn(RED)) {
-                speak(p, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
-                speak(q, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
-            }
-            changeScore(as, -100, SCORE_NEAR_MISS, me, t, int(&q - as.planes.data()));
-            p.mark = 2;
+            continue;
         }
+        if (heard(as))
+            outward::postTicker(formatMessage(MSG_NEAR_MISS, {callSignOf(p), callSignOf(q)}), EMERGENCY);
+        if (!outward::lampIsOn(RED)) {
+            speak(p, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
+            speak(q, std::string("8") + (as.draw(100, 0) > 50 ? ";" : ":"));
+        }
+        changeScore(as, -100, SCORE_NEAR_MISS, me, t, int(&q - as.planes.data()));
     }
     advancePlane(p);
     return 0;
@@ -136,40 +200,28 @@ int moveAndScore(Airspace& as, Plane& p, int t) {
 
 // Second pass for one plane: what it reports at its new position.
 void reportArrival(const Airspace& as, Plane& p) {
+    const MapObject* o = destinationHere(as, p);
+    if (o == nullptr) return;
     const RouteLeg& l = p.legs[p.leg];
-    MapObject o;
-    if (quiet(as)) {
-        // Only the marks: the same outcomes as the radio lines below.
-        if (atObject(as, p, p.dest, o)) {
-            const bool good = o.isRunway ? l.heading == o.heading && l.alt <= 1 : l.alt >= 10;
-            p.mark = good ? 1 : -1;
-        }
-        return;
-    }
-    if (atObject(as, p, p.dest, o) && !o.isRunway) {
-        const std::string vor = name(o.name, sizeof o.name);
-        if (l.alt < 10) {
-            outward::postTicker(formatMessage(MSG_EXIT_TOO_LOW, {callSignOf(p), vor}), FAULT);
+    const bool good = o->isRunway ? l.heading == o->heading && l.alt <= 1 : l.alt >= 10;
+    p.mark = good ? 1 : -1;
+    if (!heard(as)) return;
+    const std::string where = name(o->name, sizeof o->name);
+    if (!o->isRunway) {
+        if (!good) {
+            outward::postTicker(formatMessage(MSG_EXIT_TOO_LOW, {callSignOf(p), where}), FAULT);
             speakUnlessLit(p, YELLOW, "&9");
-            p.mark = -1;
         } else {
-            outward::postTicker(formatMessage(MSG_LEAVING, {callSignOf(p), vor}), GOOD);
+            outward::postTicker(formatMessage(MSG_LEAVING, {callSignOf(p), where}), GOOD);
             speakUnlessLit(p, GREEN, "75");
-            p.mark = 1;
         }
-    }
-    if (atObject(as, p, p.dest, o) && o.isRunway) {
-        const std::string runway = name(o.name, sizeof o.name);
-        if (l.heading != o.heading || l.alt > 1) {
-            const int msg = l.heading != o.heading ? MSG_WRONG_HEADING : MSG_TOO_HIGH;
-            outward::postTicker(formatMessage(msg, {callSignOf(p), runway}), FAULT);
-            speakUnlessLit(p, YELLOW, "%9");
-            p.mark = -1;
-        } else {
-            outward::postTicker(formatMessage(MSG_LANDING, {callSignOf(p), runway}), GOOD);
-            speakUnlessLit(p, GREEN, "35");
-            p.mark = 1;
-        }
+    } else if (!good) {
+        const int msg = l.heading != o->heading ? MSG_WRONG_HEADING : MSG_TOO_HIGH;
+        outward::postTicker(formatMessage(msg, {callSignOf(p), where}), FAULT);
+        speakUnlessLit(p, YELLOW, "%9");
+    } else {
+        outward::postTicker(formatMessage(MSG_LANDING, {callSignOf(p), where}), GOOD);
+        speakUnlessLit(p, GREEN, "35");
     }
 }
 
@@ -181,11 +233,13 @@ void startPlane(Airspace& as, Plane& p, int t) {
         return;
     }
     if (p.state == WAITING) {
-        outward::postTicker(formatMessage(MSG_REQUEST_DEPARTURE, {callSignOf(p), objectName(as, p.origin)}), INFO);
+        if (heard(as))
+            outward::postTicker(formatMessage(MSG_REQUEST_DEPARTURE, {callSignOf(p), objectName(as, p.origin)}), INFO);
         speak(p, "!");
     } else {
         separateOnEntry(as, p);
-        outward::postTicker(formatMessage(MSG_ENTERING, {callSignOf(p), objectName(as, p.dest)}), INFO);
+        if (heard(as))
+            outward::postTicker(formatMessage(MSG_ENTERING, {callSignOf(p), objectName(as, p.dest)}), INFO);
         speak(p, "$" + altitudeCode(p.legs[p.leg].alt));
     }
     if (as.settings.autoSelect) {
@@ -204,7 +258,7 @@ void nagIfWaiting(Airspace& as, Plane& p, int t) {
     if (quiet(as)) return;
     const int r = as.draw(100, 0);
     const int msg = r < 30 ? MSG_WAITING : r < 60 ? MSG_STILL_WAITING : MSG_IMMEDIATE_DEPARTURE;
-    outward::postTicker(formatMessage(msg, {callSignOf(p), objectName(as, p.origin)}), FAULT);
+    if (heard(as)) outward::postTicker(formatMessage(msg, {callSignOf(p), objectName(as, p.origin)}), FAULT);
     if (!outward::lampIsOn(YELLOW)) speak(p, std::string(as.draw(100, 0) > 50 ? "2" : "") + " ");
 }
 
@@ -217,22 +271,32 @@ void changeScore(Airspace& as, int delta, int reason, int plane, int t, int othe
     as.scoreEvents.push_back(ScoreEvent{reason, plane, other, t, delta, as.score - before});
 }
 
-int simulationStep(Airspace& as, int t) {
-    bool anyInPlay = false;
-    for (const Plane& p : as.planes) anyInPlay = anyInPlay || p.inPlay;
-    if (!anyInPlay) {
+namespace {
+
+// The step itself, on the step's planes.
+int stepOn(Airspace& as, StepPlanes& sp, int t) {
+    if (sp.inPlay.empty()) {
         changeScore(as, as.bonus, SCORE_BONUS, -1, t);
         return 0;
     }
-    for (Plane& p : as.planes) {
-        if (!started(p) || !movesThisStep(p, t)) continue;
-        if (moveAndScore(as, p, t) < 0) return -1;
+    for (Traffic& e : sp.started) {
+        if (!started(*e.plane) || !movesThisStep(*e.plane, t)) continue;
+        const int r = moveAndScore(as, sp.started, e, t);
+        look(e);
+        if (r < 0) return -1;
     }
-    for (Plane& p : as.planes) {
-        if (!started(p) || !movesThisStep(p, t)) continue;
-        reportArrival(as, p);
+    for (const Traffic& e : sp.started) {
+        if (!started(*e.plane) || !movesThisStep(*e.plane, t)) continue;
+        reportArrival(as, *e.plane);
     }
     return 1;
+}
+
+}  // namespace
+
+int simulationStep(Airspace& as, int t) {
+    StepLists lists(as);
+    return stepOn(as, *lists, t);
 }
 
 uint32_t simulationDue() {
@@ -244,13 +308,17 @@ uint32_t simulationDue() {
 int runShift(Airspace& as, int t) {
     if (t == as.lastStepTime || t % 15 != 0) return 1;
     as.lastStepTime = t;
-    const int r = simulationStep(as, t);
+    StepLists lists(as);
+    StepPlanes& sp = *lists;
+    const int r = stepOn(as, sp, t);
     if (r <= 0) {
         if (!quiet(as)) outward::shiftOver(r, as.collidedA, as.collidedB);
         return 0;
     }
     as.stripListCount = 0;
-    for (Plane& p : as.planes) {
+    // Planes out of play when the step began stay out.
+    for (Plane* plane : sp.inPlay) {
+        Plane& p = *plane;
         if (!p.inPlay) continue;
         if (p.startTime == 0 && p.schedTime - 120 < t && t < p.schedTime) {
             p.announced = 1;

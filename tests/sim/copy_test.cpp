@@ -92,6 +92,39 @@ TEST_F(CopyTest, CopiesSideBySidePlayOnAsTheOriginalWould) {
     EXPECT_EQ(tb, alone);
 }
 
+// With nobody listening the rules make no radio line or phrase, and everything else (the
+// planes, the score and its reasons, the random numbers the voices draw) goes as ever.
+TEST_F(CopyTest, NobodyListeningChangesNothingButTheRadio) {
+    Airspace silent(original);
+    const int end = original.shiftLength + 600;
+    auto play = [end](Airspace& as) {
+        std::vector<std::string> steps;
+        for (int t = 901; t <= end; ++t) {
+            const int busy = second(as, t);
+            if (t % 15 == 0) steps.push_back(stateOf(as, recorder.lines.size()));
+            if (busy == 0) break;
+        }
+        return steps;
+    };
+    recorder.radioHeard = false;
+    const size_t lines = recorder.lines.size(), spoken = recorder.spoken.size();
+    const std::vector<std::string> quietly = play(silent);
+    recorder.radioHeard = true;
+    EXPECT_EQ(recorder.lines.size(), lines);
+    EXPECT_EQ(recorder.spoken.size(), spoken);
+
+    const std::vector<std::string> heard = play(original);
+    EXPECT_GT(recorder.lines.size(), lines + 20);  // landings, exits, near misses, nagging
+    EXPECT_EQ(quietly, heard);
+    ASSERT_EQ(silent.scoreEvents.size(), original.scoreEvents.size());
+    for (size_t i = 0; i < silent.scoreEvents.size(); ++i) {
+        EXPECT_EQ(silent.scoreEvents[i].reason, original.scoreEvents[i].reason) << i;
+        EXPECT_EQ(silent.scoreEvents[i].t, original.scoreEvents[i].t) << i;
+        EXPECT_EQ(silent.scoreEvents[i].applied, original.scoreEvents[i].applied) << i;
+    }
+    EXPECT_EQ(silent.draw(1000, 0), original.draw(1000, 0));
+}
+
 TEST_F(CopyTest, ACopyPointsIntoItsOwnBuffersAndOutlivesTheOriginal) {
     auto* made = new Airspace(original);
     made->planes[0].inPlay = 1;

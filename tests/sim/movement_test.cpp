@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "sim/airport.h"
 #include "sim/airspace.h"
 #include "sim/movement.h"
+#include "sim/orders.h"
 #include "support/globals.h"
 
 namespace {
@@ -188,6 +190,48 @@ TEST_F(RouteTest, HoldingPlaneIsReroutedFromWhereItIsNow) {
     headings(p);
     EXPECT_EQ(p.legs[p.legCount - 1].x, 10);
     EXPECT_EQ(p.legs[p.legCount - 1].y, 20);
+}
+
+// Asking again for the route a plane already flies keeps what is left of it; the plane
+// must come out byte for byte as if the route had been planned afresh from where it is.
+TEST_F(RouteTest, PlanningAgainGivesThePlaneAFreshPlanWouldGive) {
+    struct Case {
+        const char* what;
+        int x, y, alt, heading;
+        bool byOrder;   // first route from a direct-course order, not from planning
+        int target, endAlt, flown;
+        int againTarget, againAlt;
+    };
+    const Case cases[] = {
+        {"the same route, not yet flown", 10, 10, 5, 0, false, 2, 5, 0, 2, 5},
+        {"the same route, three legs flown", 10, 10, 5, 0, false, 2, 5, 3, 2, 5},
+        {"climbing round past the beacon", 36, 20, 3, 90, false, 2, 10, 6, 2, 10},
+        {"another height", 10, 10, 5, 0, false, 2, 5, 3, 2, 8},
+        {"another beacon", 10, 10, 5, 0, false, 2, 5, 3, 0, 5},
+        {"a route cut at 47 legs", 10, 10, 5, 0, false, 2, 100, 5, 2, 100},
+        {"a direct-course order", 30, 40, 4, 270, true, 0, 4, 4, 0, 4},
+        {"a direct-course order, asked lower", 30, 40, 4, 270, true, 0, 4, 4, 0, 2},
+    };
+    for (const Case& c : cases) {
+        Plane p = flyingPlane("UA12", c.x, c.y, c.alt, c.heading, 30, 0);
+        if (c.byOrder) {
+            as.planes.assign(1, p);
+            RouteLeg order = p.legs[0];
+            order.target = c.target;
+            order.alt = c.endAlt;
+            ASSERT_EQ(applyOrder(as, as.planes[0], order), ORDER_DIRECT) << c.what;
+            p = as.planes[0];
+        } else {
+            ASSERT_EQ(planDirectRoute(as, p, c.target, c.endAlt), -1) << c.what;
+        }
+        for (int k = 0; k < c.flown; ++k) advancePlane(p);
+        Plane fresh = p;
+        fresh.legs[fresh.leg].target = -5;  // not on any route: planned from scratch
+        EXPECT_EQ(planDirectRoute(as, p, c.againTarget, c.againAlt), -1) << c.what;
+        EXPECT_EQ(planDirectRoute(as, fresh, c.againTarget, c.againAlt), -1) << c.what;
+        EXPECT_EQ(0, std::memcmp(&p, &fresh, sizeof p)) << c.what;
+        EXPECT_EQ(p.leg, 0) << c.what;
+    }
 }
 
 TEST_F(RouteTest, RouteKeepsTheSpeedItStartedWith) {

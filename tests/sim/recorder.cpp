@@ -20,6 +20,8 @@ void Recorder::clearCalls() {
 
 namespace outward {
 
+bool radioHeard() { return recorder.radioHeard; }
+
 bool postTicker(const std::string& text, int kind) {
     recorder.lines.push_back({text, kind});
     return true;

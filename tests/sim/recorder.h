@@ -31,6 +31,7 @@ struct Recorder {
     uint32_t clock = 0;
     int clockSkips = 0;
     int clockResets = 0;
+    bool radioHeard = true;  // false: a headless run with nobody listening
 
     // Forgets every call and puts the lamps out; keeps `voices` and `clock`.
     void clearCalls();

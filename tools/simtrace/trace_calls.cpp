@@ -19,6 +19,9 @@ std::string takeCalls() {
 
 namespace outward {
 
+// The trace prints every radio line and phrase.
+bool radioHeard() { return true; }
+
 bool postTicker(const std::string& text, int kind) {
     note(JsonObject().str("call", "ticker").str("text", text).num("kind", kind));
     return true;

@@ -6,6 +6,7 @@
 
 namespace outward {
 
+bool radioHeard() { return false; }
 bool postTicker(const std::string&, int) { return true; }
 void playPhrase(const std::string&, int, int, bool) {}
 bool lampIsOn(int) { return false; }
