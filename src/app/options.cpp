@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/attract.h"
+#include "app/spoken_orders.h"
 #include "displays/palette.h"
 #include "sim/airspace.h"
 #include "support/options.h"
@@ -22,20 +23,20 @@ const IntOption readOrder[] = {
     {"AirportSelect", &AirportSelect, 0}, {"DirectEntry", &DirectEntry, 1},
     {"CustomSkill", &CustomSkill, 1}, {"CustomPlanes", &CustomPlanes, 25},
     {"CustomSched", &CustomSched, 2100},
-    {"ColourSafe", &ColourSafe, 0}, {"AttractMode", &AttractMode, 1},
+    {"ColourSafe", &ColourSafe, 0}, {"AttractMode", &AttractMode, 1}, {"VoiceOrders", &VoiceOrders, 0},
 };
 
 // The order in which they are written back.
 int* const writeOrder[] = {&AutoSelect, &ShowGrid,     &Music,       &Effects,    &Voice,
                            &Resolution, &CustomSkill,  &CustomPlanes, &CustomSched, &CustomBonus,
                            &ShowRoutes, &MapDetails,   &StormTrak,   &RadarSweep, &Windowed,
-                           &AirportSelect, &DirectEntry, &ColourSafe, &AttractMode};
+                           &AirportSelect, &DirectEntry, &ColourSafe, &AttractMode, &VoiceOrders};
 const char* const writeKeys[] = {"AutoSelect", "ShowGrid",     "Music",        "Effects",
                                  "Voice",      "Resolution",   "CustomSkill",  "CustomPlanes",
                                  "CustomSched", "CustomBonus", "ShowRoutes",   "MapDetails",
                                  "StormTrak",  "RadarSweep",   "Windowed",     "AirportSelect",
-                                 "DirectEntry", "ColourSafe", "AttractMode"};
-static_assert(std::size(writeOrder) == 19 && std::size(writeKeys) == 19);
+                                 "DirectEntry", "ColourSafe", "AttractMode", "VoiceOrders"};
+static_assert(std::size(writeOrder) == 20 && std::size(writeKeys) == 20);
 
 // The command line's choice for this run (-1: none) and the file's own Windowed under it.
 int windowedForRun = -1;

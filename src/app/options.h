@@ -5,7 +5,7 @@
 // Puts every option back to its default (CustomBonus from CustomPlanes and CustomSched).
 void resetOptions();
 
-// Reads the 19 [Options] keys into their globals in one pass over the file; a missing file
+// Reads the 20 [Options] keys into their globals in one pass over the file; a missing file
 // or key gives the default. Called once at start-up, before the resolution is chosen.
 void readOptions(const std::string& iniPath);
 
@@ -14,6 +14,6 @@ void readOptions(const std::string& iniPath);
 // Called by startUp after readOptions for --windowed and --fullscreen.
 void setWindowedForRun(int windowed);
 
-// Writes the 19 [Options] keys the game keeps (SingleSound is only ever read), leaving
+// Writes the 20 [Options] keys the game keeps (SingleSound is only ever read), leaving
 // every other line of the file as it was. Called once at shut-down; a failure is ignored.
 bool writeOptions(const std::string& iniPath);
