@@ -18,6 +18,9 @@ constexpr Airline AIRLINES[] = {
     {"PC", "piper cub"},  {"LR", "lear jet"},   {"GF", "gulfstream"}, {"CS", "cessna"},
 };
 
+// How much likelier the recogniser takes a call sign of the shift than any other.
+constexpr int SHIFT_SIGN_WEIGHT = 10;
+
 constexpr const char* DIGITS[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 // The eight headings as a controller reads them, digit by digit.
@@ -276,8 +279,11 @@ std::string grammarFor(const PhraseBook& book) {
     for (const std::string& sign : book.callSigns)
         if (const std::string words = callSignGrammar(sign); !words.empty())
             signs += (signs.empty() ? "" : " | ") + words;
-    if (!signs.empty()) g += "<callsign> = " + signs + ";\n";
-    else g += "<callsign> = <airline> <digit> <digit> [<digit>] [heavy];\n";
+    // The shift's own call signs come first; any other is still heard as itself, so that
+    // the pilots ask again instead of the order going to the nearest plane of the shift.
+    if (!signs.empty()) g += "<callsign> = /" + std::to_string(SHIFT_SIGN_WEIGHT) + "/ (" + signs + ") | /1/ <anysign>;\n";
+    else g += "<callsign> = <anysign>;\n";
+    g += "<anysign> = <airline> <digit> <digit> [<digit>] [heavy];\n";
     g += "<airline> = ";
     for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + AIRLINES[i].words;
     g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";

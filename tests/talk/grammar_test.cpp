@@ -1,5 +1,5 @@
-// The grammar of a shift: only its own call signs, given to the worker again at each new
-// shift.
+// The grammar of a shift: its own call signs first, given to the worker again at each new
+// shift with its airport's places.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,42 +18,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ShiftGrammar, NamesTheShiftsCallSignsAlone) {
+TEST(ShiftGrammar, PrefersTheShiftsCallSignsAndStillHearsAnyOther) {
     PhraseBook book;
-    EXPECT_NE(grammarFor(book).find("<callsign> = <airline> <digit> <digit> [<digit>] [heavy];"), std::string::npos);
+    EXPECT_NE(grammarFor(book).find("<callsign> = <anysign>;"), std::string::npos);
     book.callSigns = {"UA239", "DL45H", "ZZ12"};  // ZZ: no airline of the game
     const std::string g = grammarFor(book);
-    EXPECT_NE(g.find("<callsign> = united two three (nine | niner) | delta four five [heavy];"), std::string::npos) << g;
+    EXPECT_NE(g.find("<callsign> = /10/ (united two three (nine | niner) | delta four five [heavy]) | /1/ <anysign>;"),
+              std::string::npos)
+        << g;
     EXPECT_EQ(callSignGrammar("ZZ12"), "");
 }
 
-// The worker hears with the grammar of the shift it was last given.
-TEST(ShiftGrammar, EachNewShiftGivesTheWorkerItsCallSigns) {
+// The worker hears with the grammar of the shift it was last given: its airport's places,
+// its planes first, and a call sign of no plane of the shift as itself.
+TEST(ShiftGrammar, EachNewShiftGivesTheWorkerItsGrammar) {
     if (!said::fliteThere()) GTEST_SKIP() << "no flite";
     if (!fs::exists(std::string(DEFAULT_MODEL_DIR) + "/en-us")) GTEST_SKIP() << "no speech model";
     const fs::path dir = fs::temp_directory_path() / ("qv-grammar-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    Airspace place;
-    place.settings.screenWidth = 800;
-    ASSERT_TRUE(loadAirport(place, std::string(QV_SOURCE_DIR) + "/data/apt/boston8.apt"));
-    const std::vector<int16_t> said = said::utterance("united two three four hold", dir);
+    Airspace boston, denver;
+    boston.settings.screenWidth = denver.settings.screenWidth = 800;
+    ASSERT_TRUE(loadAirport(boston, std::string(QV_SOURCE_DIR) + "/data/apt/boston8.apt"));
+    ASSERT_TRUE(loadAirport(denver, std::string(QV_SOURCE_DIR) + "/data/apt/denver8.apt"));
+    const std::vector<int16_t> direct = said::utterance("united two three four direct providence", dir);
+    const std::vector<int16_t> other = said::utterance("american four four hold", dir);
     fs::remove_all(dir);
 
     ListenerThread worker;
     worker.start();
-    auto hear = [&] {
-        worker.hear(said);
+    auto hear = [&](const std::vector<int16_t>& samples) {
+        worker.hear(samples);
         for (int i = 0; i < 3000; ++i) {
             if (std::optional<Hearing> h = worker.take()) return orderLine(h->order);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return std::string("(nothing)");
     };
-    worker.setAirport(place.objectTable, {"DL56", "UA234", "QA17"});
-    EXPECT_EQ(hear(), "UA234 EXEC - - - HOLD");
-    // The next shift has no such plane: whatever is heard, it is not that call sign.
-    worker.setAirport(place.objectTable, {"DL56", "QA17"});
-    EXPECT_EQ(hear().rfind("UA234", 0), std::string::npos);
+    int providence = -1;
+    for (const SpokenObject& o : phraseBookFor(boston.objects, boston.objectCount, nullptr, nullptr).objects)
+        if (o.words == "providence") providence = o.index;
+    ASSERT_GE(providence, 0);
+    worker.setAirport(boston.objectTable, {"DL56", "UA234", "AA45"});
+    EXPECT_EQ(hear(direct), "UA234 EXEC - - - " + std::to_string(providence));
+    EXPECT_EQ(hear(other), "AA44 EXEC - - - HOLD");  // not the shift's AA45
+    // Denver has no Providence: the same words are no order there.
+    worker.setAirport(denver.objectTable, {"UA234"});
+    EXPECT_EQ(hear(direct), "SAY AGAIN");
     std::string why;
     EXPECT_FALSE(worker.failed(&why)) << why;
 }

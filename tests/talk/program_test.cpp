@@ -213,7 +213,10 @@ public:
         if (worker.joinable()) worker.join();
     }
     void start() override {}
-    void setShift(const std::vector<MapObject>&, const std::vector<std::string>&) override {}
+    void setShift(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) override {
+        shiftObjects = objects.size();
+        shiftSigns = callSigns;
+    }
     void hear(std::vector<int16_t>) override {
         std::lock_guard<std::mutex> hold(lock);
         ++given;
@@ -238,6 +241,8 @@ public:
         return given;
     }
     bool failed(std::string*) override { return false; }
+    size_t shiftObjects = 0;  // what the last new shift gave
+    std::vector<std::string> shiftSigns;
     void release() {
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -266,8 +271,12 @@ TEST_F(TalkProgramTest, TheLoopKeepsItsPeriodsWhileADecodeRuns) {
     int sweepMoves = 0, busyThroughout = 1, scrollStart = 0, scrollEnd = 0;
     uint32_t longestSweepGap = 0;
     int sweepWas = 0;
+    bool toldTheShift = false;
     steps.push_back([&] {
         startWithAPlaneFlying();
+        toldTheShift = ear->shiftObjects == size_t(airspace.objectCount) && !airspace.planes.empty() &&
+                       ear->shiftSigns.size() == airspace.planes.size() &&
+                       ear->shiftSigns.back() == airspace.planes.back().callSign;
         clearTicker();
         postTicker("A long line that scrolls all the while the controller's words are being heard", TICKER_INFO);
         plat::queueUtterance(std::vector<int16_t>(SHORTEST_UTTERANCE * 4, 100));
@@ -301,6 +310,7 @@ TEST_F(TalkProgramTest, TheLoopKeepsItsPeriodsWhileADecodeRuns) {
         altF4();
     });
     EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(toldTheShift);  // the new shift's places and call signs went to the ear
     EXPECT_TRUE(busyThroughout);  // the decode was under way all the while
     EXPECT_GE(sweepMoves, PASSES - 5);
     EXPECT_LE(longestSweepGap, 16u);
