@@ -48,14 +48,7 @@ struct TalkProgramTest : ProgramFixture {
     // heavy, and the game clock standing still.
     static Plane& startWithAPlaneFlying() {
         EXPECT_TRUE(startShiftAt("boston8.apt", SKILL_EASY));
-        Plane& p = airspace.planes[0];
-        p.inPlay = 1;
-        p.startTime = 60;
-        p.state = AIRBORNE;
-        p.heavy = 0;
-        p.leg = 0;
-        p.legCount = 1;
-        p.legs[0] = RouteLeg{20, 20, 4, 90, 0, -1, 0};
+        Plane& p = said::flyingEast(airspace.planes[0]);
         if (char* h = std::strchr(p.callSign + 2, 'H')) *h = 0;  // after the airline: CH is one
         return p;
     }

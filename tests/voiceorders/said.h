@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/airspace.h"
 #include "voiceorders/phrases.h"
 #include "voiceorders/wav.h"
 
@@ -20,6 +21,19 @@ inline std::string callSign(const std::string& sign) {
     std::string s = airlineWords(sign.substr(0, 2));
     for (size_t i = 2; i < sign.size() && sign[i] != 'H'; ++i) s += std::string(" ") + DIGIT_WORDS[sign[i] - '0'];
     return s;
+}
+
+// `p` in the air at 4,000 ft heading east in heading mode, never a heavy: a plane that takes
+// every kind of order but the take-off clearance.
+inline Plane& flyingEast(Plane& p) {
+    p.inPlay = 1;
+    p.startTime = 60;
+    p.state = AIRBORNE;
+    p.heavy = 0;
+    p.leg = 0;
+    p.legCount = 1;
+    p.legs[0] = RouteLeg{20, 20, 4, 90, 0, -1, 0};
+    return p;
 }
 
 inline bool fliteThere() { return std::system("flite -voice kal16 -t test -o /dev/null >/dev/null 2>&1") == 0; }

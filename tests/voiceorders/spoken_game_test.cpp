@@ -55,17 +55,7 @@ struct SpokenGameTest : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     // Plane 0 in the air at 4,000 ft heading east in heading mode, never a heavy.
-    Plane& flying() {
-        Plane& p = airspace.planes[0];
-        p.inPlay = 1;
-        p.startTime = 60;
-        p.state = AIRBORNE;
-        p.heavy = 0;
-        p.leg = 0;
-        p.legCount = 1;
-        p.legs[0] = RouteLeg{20, 20, 4, 90, 0, -1, 0};
-        return p;
-    }
+    Plane& flying() { return said::flyingEast(airspace.planes[0]); }
     Hearing hear(const std::string& words) { return listener->hear(said::utterance(words, dir)); }
 };
 Listener* SpokenGameTest::listener = nullptr;
