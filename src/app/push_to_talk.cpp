@@ -2,15 +2,14 @@
 // handed to the ear on release, and the ear's hearings given as orders from the idle task.
 #include <cstring>
 
+#include "app/attract.h"
 #include "app/game.h"
 #include "app/loop.h"
 #include "app/replay.h"
 #include "app/spoken_orders.h"
-#include "app/attract.h"
 #include "platform/sound/capture.h"
 #include "platform/windows/keys.h"
 #include "sim/airspace.h"
-#include "voiceorders/recogniser.h"
 
 int VoiceOrders = 0;
 
@@ -58,10 +57,11 @@ void startEar() {
     spokenOrdersNewShift();
 }
 
-// A talk may begin only in the player's own shift, with the option on and a microphone.
+// A talk may begin only in the player's own shift, with the option on, a microphone and
+// the speech model.
 bool mayTalk() {
     return VoiceOrders && earStarted && running && !paused && !demoRunning() && !replayRunning() &&
-           plat::captureAvailable();
+           spokenOrdersUnusable().empty();
 }
 
 void beginTalk(int by) {

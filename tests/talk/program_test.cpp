@@ -69,20 +69,42 @@ struct TalkProgramTest : ProgramFixture {
     }
 };
 
-TEST_F(TalkProgramTest, TheItemIsGreyedWithoutAMicrophoneAndFlipsTheOptionWithOne) {
+// An ear whose speech model could not be loaded.
+class DeafEar : public Ear {
+public:
+    void start() override {}
+    void setShift(const std::vector<MapObject>&, const std::vector<std::string>&) override {}
+    void hear(std::vector<int16_t>) override { ++given; }
+    std::optional<Hearing> take() override { return std::nullopt; }
+    int busy() override { return given; }
+    bool failed(std::string* why) override {
+        if (why) *why = "no speech model in /nowhere";
+        return true;
+    }
+
+private:
+    int given = 0;
+};
+
+TEST_F(TalkProgramTest, TheItemSaysWhyItCannotBeChosenAndFlipsTheOptionWhenItCan) {
     const struct {
         plat::CaptureSource source;
+        bool deaf;            // the speech model failed to load
+        const char* options;  // the file's own
         const char* text;
         bool grayed;
         int after;  // VoiceOrders once the item was chosen
+        bool talks;
     } cases[] = {
-        {plat::CaptureSource::Auto, "Spoken &Orders (no microphone)", true, 0},  // headless: none
-        {plat::CaptureSource::Recorded, "Spoken &Orders (hold T)", false, 1},
+        {plat::CaptureSource::Auto, false, "", "Spoken &Orders (no microphone)", true, 0, false},  // headless: none
+        {plat::CaptureSource::Recorded, false, "", "Spoken &Orders (hold T)", false, 1, true},
+        {plat::CaptureSource::Recorded, true, "VoiceOrders=1\n", "Spoken &Orders (no speech model)", true, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         plat::preferCaptureSource(c.source);
-        writeOptionsFile("Music=0\n");
+        useEar(c.deaf ? std::make_unique<DeafEar>() : nullptr);
+        writeOptionsFile(std::string("Music=0\n") + c.options);
         next = 0;
         ranOut = false;
         ui::MenuItem item;
@@ -103,7 +125,7 @@ TEST_F(TalkProgramTest, TheItemIsGreyedWithoutAMicrophoneAndFlipsTheOptionWithOn
         EXPECT_EQ(item.text, c.text);
         EXPECT_EQ((item.state & ui::MF_GRAYED) != 0, c.grayed);
         EXPECT_EQ(VoiceOrders, c.after);
-        EXPECT_EQ(talked, c.after == 1);  // T talks only with the option on
+        EXPECT_EQ(talked, c.talks);
         EXPECT_NE(optionsFileText().find("VoiceOrders=" + std::to_string(c.after) + "\n"), std::string::npos);
     }
 }
