@@ -102,7 +102,8 @@ void useEar(std::unique_ptr<Ear> e) { nextEar = std::move(e); }
 void setUpSpokenOrders() {
     setTalkFilter(talkFilter);
     setIdleTask(IDLE_SPOKEN_ORDERS, spokenOrdersTask, spokenOrdersDue);
-    if (VoiceOrders) startEar();
+    // The speech model is loaded only when it can be used.
+    if (VoiceOrders && plat::captureAvailable()) startEar();
 }
 
 void shutDownSpokenOrders() {
