@@ -102,7 +102,8 @@ void useEar(std::unique_ptr<Ear> e) { nextEar = std::move(e); }
 void setUpSpokenOrders() {
     setTalkFilter(talkFilter);
     setIdleTask(IDLE_SPOKEN_ORDERS, spokenOrdersTask, spokenOrdersDue);
-    // The speech model is loaded only when it can be used.
+    // The microphone is held and the speech model loaded only while orders may be spoken.
+    plat::holdMicrophone(VoiceOrders != 0);
     if (VoiceOrders && plat::captureAvailable()) startEar();
 }
 
@@ -135,8 +136,9 @@ std::string spokenOrdersUnusable() {
 void toggleSpokenOrders() {
     if (!spokenOrdersUnusable().empty()) return;
     VoiceOrders = VoiceOrders ? 0 : 1;
+    if (!VoiceOrders && heldBy) endTalk();
+    if (!plat::holdMicrophone(VoiceOrders != 0)) VoiceOrders = 0;  // the device went meanwhile
     if (VoiceOrders) startEar();
-    else if (heldBy) endTalk();
 }
 
 bool talkHeld() { return heldBy != 0; }

@@ -71,17 +71,23 @@ TEST_F(CaptureTest, TheDeviceGivesTheMicrophonesSamplesInOrder) {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILEIN", raw.c_str(), 1);
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    const bool opened = plat::openCapture(plat::CaptureSource::Device);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!opened) {
+    if (!plat::openCapture(plat::CaptureSource::Device)) {
         std::remove(raw.c_str());
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         GTEST_SKIP() << plat::captureError();
     }
     EXPECT_EQ(plat::captureSource(), plat::CaptureSource::Device);
+    // Let go of while spoken orders are off: it stays the source but records nothing.
+    ASSERT_TRUE(plat::holdMicrophone(false));
+    EXPECT_TRUE(plat::captureAvailable());
+    plat::startTalking();
+    EXPECT_FALSE(plat::talking());
+    ASSERT_TRUE(plat::holdMicrophone(true));
     plat::startTalking();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const std::vector<int16_t> heard = plat::stopTalking();
     std::remove(raw.c_str());
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // as the other tests run
     ASSERT_GE(heard.size(), 2048u);
     ASSERT_LE(heard.size(), ramp.size());
     for (size_t k = 1; k < heard.size(); ++k) ASSERT_EQ(heard[k], heard[0] + int(k)) << "sample " << k;

@@ -11,6 +11,7 @@ namespace {
 
 CaptureSource active = CaptureSource::Null;
 CaptureSource preferred = CaptureSource::Auto;
+bool deviceHeld = false;  // the device form's device is open
 std::string lastError = "no recording device";
 bool isTalking = false;
 std::deque<std::vector<int16_t>> recorded;
@@ -23,7 +24,8 @@ bool openCapture(CaptureSource source) {
     if (source == CaptureSource::Auto) source = clockIsVirtual() ? CaptureSource::Null : CaptureSource::Device;
     lastError.clear();
     if (source == CaptureSource::Device) {
-        source = capture_device::open(lastError) ? CaptureSource::Device : CaptureSource::Null;
+        deviceHeld = capture_device::open(lastError);
+        source = deviceHeld ? CaptureSource::Device : CaptureSource::Null;
     } else if (source == CaptureSource::Null) {
         lastError = "no recording device";
     }
@@ -33,8 +35,22 @@ bool openCapture(CaptureSource source) {
 
 void preferCaptureSource(CaptureSource source) { preferred = source; }
 
+bool holdMicrophone(bool hold) {
+    if (active != CaptureSource::Device || hold == deviceHeld) return captureAvailable();
+    if (!hold) {
+        isTalking = false;
+        capture_device::close();
+        deviceHeld = false;
+        return true;
+    }
+    deviceHeld = capture_device::open(lastError);
+    if (!deviceHeld) active = CaptureSource::Null;
+    return deviceHeld;
+}
+
 void closeCapture() {
     if (active == CaptureSource::Device) capture_device::close();
+    deviceHeld = false;
     active = CaptureSource::Null;
     isTalking = false;
     recorded.clear();
@@ -45,7 +61,7 @@ bool captureAvailable() { return active != CaptureSource::Null; }
 std::string captureError() { return lastError; }
 
 void startTalking() {
-    if (isTalking || active == CaptureSource::Null) return;
+    if (isTalking || active == CaptureSource::Null || (active == CaptureSource::Device && !deviceHeld)) return;
     isTalking = true;
     if (active == CaptureSource::Device) capture_device::start();
 }

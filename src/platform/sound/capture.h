@@ -29,6 +29,10 @@ enum class CaptureSource {
 bool openCapture(CaptureSource source = CaptureSource::Auto);
 // What Auto opens from now on (Auto again: the usual choice). Tests ask for Recorded.
 void preferCaptureSource(CaptureSource source);
+// Lets go of the recording device (false) while nothing may be said, so that no microphone
+// is held for nothing, or takes it again (true); the source stays what it was. False when
+// the device cannot be had again (the source becomes none). Other forms only answer.
+bool holdMicrophone(bool hold);
 // Stops and closes the source. Called at shut-down (and between tests).
 void closeCapture();
 // The form in use (Null before openCapture).
