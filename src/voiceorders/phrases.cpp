@@ -19,7 +19,7 @@ constexpr Airline AIRLINES[] = {
 };
 
 // How much likelier the recogniser takes a call sign of the shift than any other.
-constexpr int SHIFT_SIGN_WEIGHT = 10;
+constexpr int SHIFT_SIGN_WEIGHT = 1000;
 
 constexpr const char* DIGITS[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
@@ -279,9 +279,8 @@ std::string grammarFor(const PhraseBook& book) {
     for (const std::string& sign : book.callSigns)
         if (const std::string words = callSignGrammar(sign); !words.empty())
             signs += (signs.empty() ? "" : " | ") + words;
-    // The shift's own call signs come first; any other is still heard as itself, so that
-    // the pilots ask again instead of the order going to the nearest plane of the shift.
-    if (!signs.empty()) g += "<callsign> = /" + std::to_string(SHIFT_SIGN_WEIGHT) + "/ (" + signs + ") | /1/ <anysign>;\n";
+    // The shift's own call signs alone: the recogniser then rarely loses a digit of one.
+    if (!signs.empty()) g += "<callsign> = " + signs + ";\n";
     else g += "<callsign> = <anysign>;\n";
     g += "<anysign> = <airline> <digit> <digit> [<digit>] [heavy];\n";
     g += "<airline> = ";

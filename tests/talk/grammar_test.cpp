@@ -1,4 +1,4 @@
-// The grammar of a shift: its own call signs first, given to the worker again at each new
+// The grammar of a shift: its own call signs alone, given to the worker again at each new
 // shift with its airport's places.
 #include <gtest/gtest.h>
 
@@ -18,19 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ShiftGrammar, PrefersTheShiftsCallSignsAndStillHearsAnyOther) {
+TEST(ShiftGrammar, NamesTheShiftsCallSignsAlone) {
     PhraseBook book;
     EXPECT_NE(grammarFor(book).find("<callsign> = <anysign>;"), std::string::npos);
     book.callSigns = {"UA239", "DL45H", "ZZ12"};  // ZZ: no airline of the game
     const std::string g = grammarFor(book);
-    EXPECT_NE(g.find("<callsign> = /10/ (united two three (nine | niner) | delta four five [heavy]) | /1/ <anysign>;"),
-              std::string::npos)
-        << g;
+    EXPECT_NE(g.find("<callsign> = united two three (nine | niner) | delta four five [heavy];"), std::string::npos) << g;
     EXPECT_EQ(callSignGrammar("ZZ12"), "");
 }
 
-// The worker hears with the grammar of the shift it was last given: its airport's places,
-// its planes first, and a call sign of no plane of the shift as itself.
+// The worker hears with the grammar of the shift it was last given: its airport's places and
+// its planes' call signs, and no other call sign.
 TEST(ShiftGrammar, EachNewShiftGivesTheWorkerItsGrammar) {
     if (!said::fliteThere()) GTEST_SKIP() << "no flite";
     if (!fs::exists(std::string(DEFAULT_MODEL_DIR) + "/en-us")) GTEST_SKIP() << "no speech model";
@@ -60,7 +58,11 @@ TEST(ShiftGrammar, EachNewShiftGivesTheWorkerItsGrammar) {
     ASSERT_GE(providence, 0);
     worker.setAirport(boston.objectTable, {"DL56", "UA234", "AA45"});
     EXPECT_EQ(hear(direct), "UA234 EXEC - - - " + std::to_string(providence));
-    EXPECT_EQ(hear(other), "AA44 EXEC - - - HOLD");  // not the shift's AA45
+    // A call sign of no plane of the shift is never heard: what is heard names one that is.
+    const std::string heardOther = hear(other);
+    EXPECT_TRUE(heardOther == "SAY AGAIN" || heardOther.rfind("DL56 ", 0) == 0 || heardOther.rfind("UA234 ", 0) == 0 ||
+                heardOther.rfind("AA45 ", 0) == 0)
+        << heardOther;
     // Denver has no Providence: the same words are no order there.
     worker.setAirport(denver.objectTable, {"UA234"});
     EXPECT_EQ(hear(direct), "SAY AGAIN");

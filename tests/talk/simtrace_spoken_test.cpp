@@ -1,5 +1,5 @@
 // simtrace --spoken: timed utterances heard into a traced shift give what the orders file's
-// EXEC gives, a call sign of no plane is asked again, and a bad line stops the run.
+// EXEC gives, a plane not yet on the radio asks again, and a bad line stops the run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -62,16 +62,24 @@ struct SpokenTraceTest : ::testing::Test {
 };
 
 TEST_F(SpokenTraceTest, AnUtteranceGivesWhatTheOrdersFileGives) {
-    // Seed 7 on Boston: KL585 enters at 60 s at 9,000 ft, normal speed.
+    // Seed 7 on Boston: KL585 enters at 60 s at 9,000 ft, normal speed; the shift's last
+    // plane comes long after the utterances.
+    const TraceRun shift = simtrace("--until 0");
+    ASSERT_FALSE(shift.lines.empty());
+    const std::string planes = shift.lines[0];
+    const size_t lastSign = planes.rfind("\"callSign\":\"");
+    ASSERT_NE(lastSign, std::string::npos);
+    const std::string later = planes.substr(lastSign + 12, planes.find('"', lastSign + 12) - lastSign - 12);
+    ASSERT_GT(std::stoi(field(planes.substr(lastSign), "schedTime")), 300) << later;
     fs::create_directories(dir / "said");
-    for (const auto& [words, name] : {std::pair{"k l m five eight five turn left heading two seven zero", "heading"},
-                                      std::pair{"american four four hold", "nobody"}}) {
+    for (const auto& [words, name] : {std::pair{std::string("k l m five eight five turn left heading two seven zero"), "heading"},
+                                      std::pair{said::callSign(later) + " hold", "later"}}) {
         const std::vector<int16_t> s = said::utterance(words, dir);
         ASSERT_FALSE(s.empty());
         fs::rename(dir / "utterance.wav", dir / "said" / (std::string(name) + ".wav"));
     }
     // Relative to the spoken file's own folder; the lines are taken in time order.
-    const TraceRun spoken = simtrace("--spoken " + write("spoken.txt", "# two\n121 said/nobody.wav\n120 said/heading.wav\n"));
+    const TraceRun spoken = simtrace("--spoken " + write("spoken.txt", "# two\n121 said/later.wav\n120 said/heading.wav\n"));
     const TraceRun ordered = simtrace("--orders " + write("orders.txt", "120 KL585 EXEC 9 270 0 -1\n"));
     ASSERT_EQ(spoken.status, 0);
     ASSERT_EQ(ordered.status, 0);
@@ -89,8 +97,8 @@ TEST_F(SpokenTraceTest, AnUtteranceGivesWhatTheOrdersFileGives) {
     EXPECT_EQ(field(heard[0], "legs"), field(execLine, "legs"));
     EXPECT_EQ(field(heard[0], "score"), field(execLine, "score"));
     EXPECT_EQ(field(heard[0], "calls"), field(execLine, "calls"));  // the same read-back
-    EXPECT_EQ(field(heard[1], "order"), "\"AA44 EXEC - - - HOLD\"");
-    EXPECT_EQ(field(heard[1], "outcome"), "\"sayAgain\"");
+    EXPECT_EQ(field(heard[1], "order"), "\"" + later + " EXEC - - - HOLD\"");
+    EXPECT_EQ(field(heard[1], "outcome"), "\"sayAgain\"");  // not on the radio yet: nobody answers
     // After it, the shift plays on exactly as after the orders file's order.
     auto lastStep = [](const TraceRun& r) {
         std::string last;

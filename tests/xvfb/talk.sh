@@ -35,8 +35,9 @@ sleep 0.6
 shot menu
 stop_game
 
-# A microphone that hears a call sign of no plane of the shift: the words are shown and the
-# pilots ask again. Half a second of silence first, for the key to go down.
+# A microphone that hears an order before any plane is on the radio: the words are shown
+# (as the nearest call sign of the shift) and nobody takes the order. Half a second of
+# silence first, for the key to go down.
 flite -voice kal16 -t "american four four hold" -o "$work/said.wav"
 python3 - "$work/said.wav" "$work/mic.raw" <<'PY'
 import sys, wave
