@@ -39,3 +39,14 @@ window_of() {
   done
   return 1
 }
+
+# new_game_by_keys NAME: File > New Game from the keyboard, the controller's name typed, OK.
+new_game_by_keys() {
+  xdotool key alt+f
+  sleep 0.4
+  xdotool key n
+  sleep 0.6
+  xdotool type "$1"
+  xdotool key Return
+  sleep 1
+}

@@ -46,13 +46,8 @@ assert w.getframerate() == 16000 and w.getnchannels() == 1 and w.getsampwidth() 
 open(sys.argv[2], "wb").write(b"\0\0" * 8000 + w.readframes(w.getnframes()) + b"\0\0" * 16000)
 PY
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$work/mic.raw" SDL_DISKAUDIOFILE=/dev/null start_game 'VoiceOrders=1\n'
-xdotool key alt+f
-sleep 0.4
-xdotool key n
-sleep 0.6
-xdotool type Tester
-xdotool key Return
-sleep 1.5
+new_game_by_keys Tester
+sleep 0.5
 xdotool keydown t
 sleep 3
 xdotool keyup t
