@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/new_game_command.h"
 #include "app/replay.h"
+#include "app/spoken_orders.h"
 #include "control/execute.h"
 #include "control/orders.h"
 #include "control/strip_selection.h"
@@ -152,9 +153,14 @@ ui::Menu optionsMenuNow() {
         {CMD_MUSIC, Music != 0},            {CMD_EFFECTS, Effects != 0},     {CMD_VOICES, Voice != 0},
         {CMD_RES_800, Resolution == 2},     {CMD_RES_1024, Resolution == 3}, {CMD_MAP_DETAILS, MapDetails != 0},
         {CMD_RADAR_SWEEP, RadarSweep != 0}, {CMD_ROUTES, ShowRoutes != 0},   {CMD_FULL_SCREEN, Windowed == 0},
-        {CMD_COLOUR_SAFE, ColourSafe != 0},
+        {CMD_COLOUR_SAFE, ColourSafe != 0}, {CMD_SPOKEN_ORDERS, VoiceOrders != 0},
     };
     for (const auto& c : checks) ui::checkMenuItem(popup, c.id, c.on);
+    // Without a microphone or a speech model the item says why it cannot be chosen.
+    if (const std::string why = spokenOrdersUnusable(); !why.empty()) {
+        ui::grayMenuItem(popup, CMD_SPOKEN_ORDERS, true);
+        ui::setMenuItemText(popup, CMD_SPOKEN_ORDERS, "Spoken &Orders (" + why + ")");
+    }
     for (int id : {CMD_BOSS_KEY, CMD_SCHEDULE, CMD_PAUSE}) ui::grayMenuItem(popup, id, !running);
     return popup;
 }
@@ -222,6 +228,7 @@ void dispatchCommand(int id) {
             if (mainWindow)
                 for (wm::WindowId child : wm::childrenOf(mainWindow)) wm::invalidateRect(child);
             return;
+        case CMD_SPOKEN_ORDERS: toggleSpokenOrders(); return;
         case CMD_FULL_SCREEN:
             // The new value stands even on No: it takes effect at the next start.
             toggle(Windowed);

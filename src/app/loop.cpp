@@ -11,6 +11,7 @@ IdleDue dues[IDLE_SLOTS] = {};
 int lastBusy[IDLE_SLOTS] = {};
 AcceleratorFilter acceleratorFilter;
 InputWatcher inputWatcher = nullptr;
+TalkFilter talkFilter = nullptr;
 
 bool isKeyMessage(unsigned msg) {
     return msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN || msg == wm::WM_KEYUP ||
@@ -23,12 +24,16 @@ bool isInputMessage(unsigned msg) {
            msg == wm::WM_RBUTTONDBLCLK;
 }
 
-// True when the watcher takes the message.
-bool watched(const wm::Message& m) { return inputWatcher && isInputMessage(m.msg) && inputWatcher(m); }
+// True when the talk filter or the watcher takes the message.
+bool watched(const wm::Message& m) {
+    if (talkFilter && talkFilter(m)) return true;
+    return inputWatcher && isInputMessage(m.msg) && inputWatcher(m);
+}
 
 }  // namespace
 
 void setInputWatcher(InputWatcher watcher) { inputWatcher = watcher; }
+void setTalkFilter(TalkFilter filter) { talkFilter = filter; }
 
 void setIdleTask(IdleSlot slot, IdleTask task, IdleDue due) {
     tasks[slot] = task;

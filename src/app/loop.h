@@ -6,8 +6,17 @@
 
 #include "platform/windows/window.h"
 
-// The six idle tasks, in the fixed order they run on every pass.
-enum IdleSlot { IDLE_CLOCK, IDLE_TICKER, IDLE_SIMULATION, IDLE_LAMPS, IDLE_RADAR, IDLE_CONTROL_PANEL, IDLE_SLOTS };
+// The idle tasks, in the fixed order they run on every pass.
+enum IdleSlot {
+    IDLE_CLOCK,
+    IDLE_TICKER,
+    IDLE_SIMULATION,
+    IDLE_LAMPS,
+    IDLE_RADAR,
+    IDLE_CONTROL_PANEL,
+    IDLE_SPOKEN_ORDERS,  // collects what the ear heard
+    IDLE_SLOTS
+};
 
 // An idle task does at most one short step and returns non-zero when it had work.
 using IdleTask = int (*)();
@@ -39,6 +48,11 @@ void setAcceleratorFilter(AcceleratorFilter filter);
 // it (after nothing else); true swallows it. Installed by the demo, which any input ends.
 using InputWatcher = bool (*)(const wm::Message&);
 void setInputWatcher(InputWatcher watcher);
+
+// Sees every message the main loop takes before anything else does (the nested pump's
+// too); true swallows it. The push-to-talk key and button.
+using TalkFilter = bool (*)(const wm::Message&);
+void setTalkFilter(TalkFilter filter);
 
 // The main loop: takes and dispatches messages, runs the idle tasks when the queue is
 // empty, sleeps when none has work. Returns the quit message's code.

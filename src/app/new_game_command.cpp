@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/replay.h"
 #include "app/shift_settings.h"
+#include "app/spoken_orders.h"
 #include "dialogs/new_game.h"
 #include "media/music.h"
 #include "media/sound.h"
@@ -31,6 +32,7 @@ void startShift(int skill) {
         if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_SHOW);
     }
     newShift(airspace, skill);
+    spokenOrdersNewShift();
     const int first = firstArrivalTime(airspace);
     running = 1;
     setPaused(0);

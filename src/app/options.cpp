@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/attract.h"
+#include "app/spoken_orders.h"
 #include "dialogs/debrief.h"
 #include "displays/palette.h"
 #include "sim/airspace.h"
@@ -24,19 +25,21 @@ const IntOption readOrder[] = {
     {"CustomSkill", &CustomSkill, 1}, {"CustomPlanes", &CustomPlanes, 25},
     {"CustomSched", &CustomSched, 2100},
     {"ColourSafe", &ColourSafe, 0}, {"AttractMode", &AttractMode, 1}, {"Debrief", &Debrief, 1},
+    {"VoiceOrders", &VoiceOrders, 0},
 };
 
 // The order in which they are written back.
 int* const writeOrder[] = {&AutoSelect, &ShowGrid,     &Music,       &Effects,    &Voice,
                            &Resolution, &CustomSkill,  &CustomPlanes, &CustomSched, &CustomBonus,
                            &ShowRoutes, &MapDetails,   &StormTrak,   &RadarSweep, &Windowed,
-                           &AirportSelect, &DirectEntry, &ColourSafe, &AttractMode, &Debrief};
+                           &AirportSelect, &DirectEntry, &ColourSafe, &AttractMode, &Debrief,
+                           &VoiceOrders};
 const char* const writeKeys[] = {"AutoSelect", "ShowGrid",     "Music",        "Effects",
                                  "Voice",      "Resolution",   "CustomSkill",  "CustomPlanes",
                                  "CustomSched", "CustomBonus", "ShowRoutes",   "MapDetails",
                                  "StormTrak",  "RadarSweep",   "Windowed",     "AirportSelect",
-                                 "DirectEntry", "ColourSafe", "AttractMode", "Debrief"};
-static_assert(std::size(writeOrder) == 20 && std::size(writeKeys) == 20);
+                                 "DirectEntry", "ColourSafe", "AttractMode", "Debrief", "VoiceOrders"};
+static_assert(std::size(writeOrder) == 21 && std::size(writeKeys) == 21);
 
 // The command line's choice for this run (-1: none) and the file's own Windowed under it.
 int windowedForRun = -1;

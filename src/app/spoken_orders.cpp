@@ -29,10 +29,7 @@ void giveSpokenOrder(const std::string& words, const HeardOrder& order) {
     Plane* plane = planeForOrder(airspace, order);
     if (!plane) {
         // The plane asks back when its call sign was heard; otherwise nobody knows who.
-        const Plane* named = nullptr;
-        for (const Plane& p : airspace.planes)
-            if (order.understood && p.inPlay && order.callSign == p.callSign) named = &p;
-        sayAgain(named);
+        sayAgain(planeNamed(airspace, order));
         return;
     }
     selectIntoPanel(plane);

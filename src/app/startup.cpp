@@ -18,6 +18,7 @@
 #include "app/replay.h"
 #include "app/screen.h"
 #include "app/splash.h"
+#include "app/spoken_orders.h"
 #include "control/control_panel.h"
 #include "displays/clock.h"
 #include "displays/flight_panel.h"
@@ -28,6 +29,7 @@
 #include "media/music.h"
 #include "media/sound.h"
 #include "radar/radar.h"
+#include "platform/sound/capture.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/signals.h"
 #include "platform/windows/window.h"
@@ -140,6 +142,9 @@ bool startUp(const StartOptions& options, int& exitCode) {
     registerRadarDisplay();
     registerPressRelease();
     registerHighScoreVideo();
+    // The microphone is opened once; without one the spoken orders' item says so.
+    plat::openCapture();
+    setUpSpokenOrders();
     // The radar's frame keeps the radio line moving and refreshes the scope's dots.
     radarTickerStep = tickerStep;
     radarScopeDots = computeScopeDots;
@@ -157,6 +162,8 @@ bool startUp(const StartOptions& options, int& exitCode) {
 void shutDown() {
     writeOptions(iniPath);
     setIdleTask(IDLE_SIMULATION, nullptr);
+    shutDownSpokenOrders();
+    plat::closeCapture();
     if (mainWindow && wm::isWindow(mainWindow)) wm::destroyWindow(mainWindow);
     mainWindow = 0;
     releaseSplash();

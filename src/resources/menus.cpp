@@ -36,7 +36,8 @@ ui::Menu optionsMenu() {
          menuPopup("Screen &Resolution", {menuCommand(4024, "&800 x 600"), menuCommand(4025, "&1024 x 768"),
                                           menuSeparator(), menuCommand(4051, "&Full Screen")}),
          menuCommand(4010, "&Auto Select New Planes"), menuSeparator(),
-         menuCommand(4110, "&Colour-Blind Safe Colours")})}};
+         menuCommand(4110, "&Colour-Blind Safe Colours"), menuSeparator(),
+         menuCommand(4117, "Spoken &Orders (hold T)")})}};
 }
 
 ui::Menu helpMenu() {

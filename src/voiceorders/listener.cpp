@@ -5,8 +5,9 @@ bool Listener::open(const std::string& modelDir) {
     return setAirport({});
 }
 
-bool Listener::setAirport(const std::vector<MapObject>& objects) {
+bool Listener::setAirport(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) {
     book = phraseBookFor(objects.data(), int(objects.size()), knowsWord, &recogniser);
+    book.callSigns = callSigns;
     return recogniser.setPhrases(book);
 }
 
@@ -38,10 +39,10 @@ void ListenerThread::stop() {
     if (thread.joinable()) thread.join();
 }
 
-void ListenerThread::setAirport(const std::vector<MapObject>& objects) {
+void ListenerThread::setAirport(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) {
     {
         std::lock_guard<std::mutex> hold(lock);
-        jobs.push_back({true, objects, {}});
+        jobs.push_back({true, objects, callSigns, {}});
     }
     wake.notify_all();
 }
@@ -49,7 +50,7 @@ void ListenerThread::setAirport(const std::vector<MapObject>& objects) {
 void ListenerThread::hear(std::vector<int16_t> samples) {
     {
         std::lock_guard<std::mutex> hold(lock);
-        jobs.push_back({false, {}, std::move(samples)});
+        jobs.push_back({false, {}, {}, std::move(samples)});
         ++working;
     }
     wake.notify_all();
@@ -92,7 +93,7 @@ void ListenerThread::run(std::string modelDir) {
             jobs.pop_front();
         }
         if (job.airport) {
-            if (opened) listener.setAirport(job.objects);
+            if (opened) listener.setAirport(job.objects, job.callSigns);
             continue;
         }
         // Without a model every utterance is a "say again".

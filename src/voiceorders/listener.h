@@ -26,8 +26,9 @@ public:
     bool open(const std::string& modelDir = DEFAULT_MODEL_DIR);
     bool isOpen() const { return recogniser.isOpen(); }
     const std::string& why() const { return recogniser.why(); }
-    // Listens for the orders of this airport (its objects; none for call signs alone).
-    bool setAirport(const std::vector<MapObject>& objects);
+    // Listens for the orders of this airport (its objects; none for call signs alone) to
+    // the planes called `callSigns` (none: any call sign of the airlines).
+    bool setAirport(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns = {});
     // Hears one utterance of 16 kHz mono samples.
     Hearing hear(const std::vector<int16_t>& samples);
 
@@ -45,8 +46,9 @@ public:
     void start(const std::string& modelDir = DEFAULT_MODEL_DIR);
     // Stops the thread, dropping what is queued; waits for the utterance being heard.
     void stop();
-    // The airport of the shift in play, for the utterances queued after this call.
-    void setAirport(const std::vector<MapObject>& objects);
+    // The airport and the call signs of the shift in play, for the utterances queued after
+    // this call. Given at each new shift.
+    void setAirport(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns = {});
     // Queues one utterance.
     void hear(std::vector<int16_t> samples);
     // The oldest hearing that is finished, if any. Called from the main loop.
@@ -60,6 +62,7 @@ private:
     struct Job {
         bool airport = false;
         std::vector<MapObject> objects;
+        std::vector<std::string> callSigns;
         std::vector<int16_t> samples;
     };
     void run(std::string modelDir);

@@ -18,6 +18,9 @@ constexpr Airline AIRLINES[] = {
     {"PC", "piper cub"},  {"LR", "lear jet"},   {"GF", "gulfstream"}, {"CS", "cessna"},
 };
 
+// How much likelier the recogniser takes a call sign of the shift than any other.
+constexpr int SHIFT_SIGN_WEIGHT = 1000;
+
 constexpr const char* DIGITS[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 // The eight headings as a controller reads them, digit by digit.
@@ -235,6 +238,18 @@ std::string airlineWords(const std::string& code) {
     return {};
 }
 
+std::string callSignGrammar(const std::string& sign) {
+    const std::string airline = airlineWords(sign.substr(0, 2));
+    if (airline.empty()) return {};
+    std::string words = airline;
+    bool heavy = false;
+    for (size_t i = 2; i < sign.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(sign[i]))) words += std::string(" ") + DIGITS[sign[i] - '0'];
+        else heavy = heavy || sign[i] == 'H';
+    }
+    return grammarWords(words) + (heavy ? " [heavy]" : "");
+}
+
 PhraseBook phraseBookFor(const MapObject* objects, int count, KnowsWord knows, void* context) {
     PhraseBook book;
     for (int i = 0; i < count; ++i) {
@@ -260,7 +275,14 @@ std::string grammarFor(const PhraseBook& book) {
     std::string g = "#JSGF V1.0;\ngrammar orders;\n";
     g += "public <utterance> = <order>;\n";
     g += "<order> = <callsign> ( <instructions> | cleared for takeoff | say again );\n";
-    g += "<callsign> = <airline> <digit> <digit> [<digit>] [heavy];\n";
+    std::string signs;
+    for (const std::string& sign : book.callSigns)
+        if (const std::string words = callSignGrammar(sign); !words.empty())
+            signs += (signs.empty() ? "" : " | ") + words;
+    // The shift's own call signs alone: the recogniser then rarely loses a digit of one.
+    if (!signs.empty()) g += "<callsign> = " + signs + ";\n";
+    else g += "<callsign> = <anysign>;\n";
+    g += "<anysign> = <airline> <digit> <digit> [<digit>] [heavy];\n";
     g += "<airline> = ";
     for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + AIRLINES[i].words;
     g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";

@@ -33,6 +33,8 @@ struct SpokenObject {
 // Everything the grammar of one shift names.
 struct PhraseBook {
     std::vector<SpokenObject> objects;
+    // The shift's own call signs ("UA234", "DL45H"); empty: any call sign of the airlines.
+    std::vector<std::string> callSigns;
     // Words of the grammar the pronouncing dictionary lacks, with their phones; the
     // recogniser adds them before it loads the grammar.
     std::vector<std::pair<std::string, std::string>> extraWords;
@@ -47,8 +49,8 @@ using KnowsWord = bool (*)(const std::string& word, void* context);
 // Called when a shift starts and by --hear.
 PhraseBook phraseBookFor(const MapObject* objects, int count, KnowsWord knows, void* context);
 
-// The grammar text (JSGF) for a phrase book: any call sign of the game's airlines, the
-// orders, and a loop of everyday words so that talk outside the orders is heard as such.
+// The grammar text (JSGF) for a phrase book: the book's call signs (any call sign of the
+// game's airlines when it has none), the orders, and a loop of everyday words so that talk outside the orders is heard as such.
 std::string grammarFor(const PhraseBook& book);
 
 // Reads a recognised word string into an order; anything that is not a whole order of
@@ -61,3 +63,7 @@ std::string orderLine(const HeardOrder& order);
 
 // The spoken words of airline `code` ("UA" -> "united"), empty for an unknown code.
 std::string airlineWords(const std::string& code);
+
+// A call sign as the grammar hears it: "DL45H" -> "delta four five [heavy]" (a heavy may be
+// called without it), nines also as "niner". Empty for an airline the game does not have.
+std::string callSignGrammar(const std::string& callSign);

@@ -29,6 +29,13 @@ Plane* planeForOrder(Airspace& airspace, const HeardOrder& order) {
     return nullptr;
 }
 
+const Plane* planeNamed(const Airspace& airspace, const HeardOrder& order) {
+    if (!order.understood) return nullptr;
+    for (const Plane& p : airspace.planes)
+        if (takesOrders(p) && sameSign(p, order.callSign)) return &p;
+    return nullptr;
+}
+
 RouteLeg pendingForOrder(const Airspace& airspace, const Plane& plane, const HeardOrder& order) {
     // As the panel composes: a copy of the current leg, then each heard field set in turn.
     RouteLeg pending = plane.legs[plane.leg];

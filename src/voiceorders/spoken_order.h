@@ -10,6 +10,10 @@
 // other order only a plane in the air. Null when there is none: the order is not given.
 Plane* planeForOrder(Airspace& airspace, const HeardOrder& order);
 
+// The plane of the shift, on the radio now, whose call sign was heard in an order it could
+// not take: it is the one to ask again. Null when no such call sign was heard.
+const Plane* planeNamed(const Airspace& airspace, const HeardOrder& order);
+
 // The pending order the control panel would hold once the heard fields were set on the
 // plane's current leg, the unheard ones kept. HEARD_HOLD becomes the airspace's hold index.
 RouteLeg pendingForOrder(const Airspace& airspace, const Plane& plane, const HeardOrder& order);

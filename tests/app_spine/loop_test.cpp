@@ -29,7 +29,8 @@ struct LoopTest : ::testing::Test {
         ran.clear();
         busySlot = -1;
         paused = 0;
-        IdleTask all[] = {task<0>, task<1>, task<2>, task<3>, task<4>, task<5>};
+        IdleTask all[] = {task<0>, task<1>, task<2>, task<3>, task<4>, task<5>, task<6>};
+        static_assert(std::size(all) == IDLE_SLOTS);
         for (int i = 0; i < IDLE_SLOTS; ++i) setIdleTask(static_cast<IdleSlot>(i), all[i]);
     }
     void TearDown() override {
@@ -44,12 +45,12 @@ struct LoopTest : ::testing::Test {
 
 TEST_F(LoopTest, EveryTaskRunsEveryPassInTheFixedOrder) {
     EXPECT_EQ(idlePass(), 0);
-    EXPECT_EQ(ran, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
     // One busy task makes the pass busy, and the tasks after it still run.
     ran.clear();
     busySlot = 2;
     EXPECT_EQ(idlePass(), -1);
-    EXPECT_EQ(ran.size(), 6u);
+    EXPECT_EQ(ran.size(), 7u);
 }
 
 TEST_F(LoopTest, PausedRunsNoTask) {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/attract.h"
+#include "app/spoken_orders.h"
 #include "dialogs/debrief.h"
 #include "app/options.h"
 #include "support/options.h"
@@ -82,7 +83,7 @@ TEST_F(OptionsTest, IntegersReadAsTheProfileFormatDoes) {
     EXPECT_EQ(AutoSelect, 0);  // from another section: not ours
 }
 
-TEST_F(OptionsTest, WritesTheEighteenKeysInOrderAndKeepsEverythingElse) {
+TEST_F(OptionsTest, WritesItsKeysInOrderAndKeepsEverythingElse) {
     write("; my notes\n[Game]\nSkill=3\nName=Ann\n[Options]\nSingleSound=3\nMusic=0\nFuture=9\n");
     readOptions(path);
     EXPECT_EQ(SingleSound, 3);
@@ -94,8 +95,8 @@ TEST_F(OptionsTest, WritesTheEighteenKeysInOrderAndKeepsEverythingElse) {
     EXPECT_NE(text.find("Future=9\n"), std::string::npos);
     EXPECT_NE(text.find("Music=0\n"), std::string::npos);
 
-    // A fresh file holds exactly the 17 keys in the game's order, then the colour-safe option, the demo's
-    // and the debrief's.
+    // A fresh file holds exactly the 17 keys in the game's order, then the colour-safe option, the demo's,
+    // the debrief's and the spoken orders'.
     std::filesystem::remove(path);
     resetOptions();
     Resolution = 3;
@@ -104,9 +105,15 @@ TEST_F(OptionsTest, WritesTheEighteenKeysInOrderAndKeepsEverythingElse) {
               "[Options]\nAutoSelect=0\nShowGrid=0\nMusic=1\nEffects=1\nVoice=1\nResolution=3\n"
               "CustomSkill=1\nCustomPlanes=25\nCustomSched=2100\nCustomBonus=475\nShowRoutes=1\n"
               "MapDetails=1\nStormTrak=1\nRadarSweep=1\nWindowed=0\nAirportSelect=0\nDirectEntry=1\nColourSafe=0\n"
-              "AttractMode=1\nDebrief=1\n");
+              "AttractMode=1\nDebrief=1\nVoiceOrders=0\n");
     readOptions(path);
     EXPECT_EQ(Resolution, 3);
+    // Spoken orders switched on stay on.
+    write("[Options]\nVoiceOrders=1\n");
+    readOptions(path);
+    EXPECT_EQ(VoiceOrders, 1);
+    ASSERT_TRUE(writeOptions(path));
+    EXPECT_NE(read().find("VoiceOrders=1\n"), std::string::npos);
     // The demo and the debrief switched off stay off.
     write("[Options]\nAttractMode=0\nDebrief=0\n");
     readOptions(path);

@@ -51,16 +51,16 @@ TEST_F(ComfortProgramTest, TheOptionIsKeptAfterTheOthersAndFlippedFromTheEndOfTh
     steps.push_back([&] {
         ui::Menu menu = optionsMenuNow();
         for (const ui::MenuItem& it : menu.items) texts.push_back(it.kind == ui::MenuItem::Separator ? "-" : it.text);
-        before = menu.items.back().state;
+        before = ui::findMenuItem(menu, CMD_COLOUR_SAFE)->state;
         dispatchCommand(CMD_COLOUR_SAFE);
-        after = optionsMenuNow().items.back().state;
+        after = ui::findMenuItem(optionsMenuNow(), CMD_COLOUR_SAFE)->state;
         altF4();
     });
     EXPECT_EQ(run(), 0);
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[texts.size() - 3], "&Auto Select New Planes");  // what was last before
-    EXPECT_EQ(texts[texts.size() - 2], "-");
-    EXPECT_EQ(texts.back(), "&Colour-Blind Safe Colours");
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[texts.size() - 5], "&Auto Select New Planes");  // what was last before
+    EXPECT_EQ(texts[texts.size() - 4], "-");
+    EXPECT_EQ(texts[texts.size() - 3], "&Colour-Blind Safe Colours");  // the spoken orders follow
     EXPECT_TRUE(before & ui::MF_CHECKED);
     EXPECT_FALSE(after & ui::MF_CHECKED);
     const std::string file = optionsFileText();

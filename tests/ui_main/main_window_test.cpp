@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, MenusOpenUnderTheirButtonsWithTheirTexts) {
     EXPECT_EQ(options.texts,
               (std::vector<std::string>{"&Schedule...\tCtrl+S", "&Boss Key\tESC", "&Pause\tPAUSE", "Show &Hi Scores...", "-",
                                         "&Display Options", "So&unds", "Screen &Resolution", "&Auto Select New Planes", "-",
-                                        "&Colour-Blind Safe Colours"}));
+                                        "&Colour-Blind Safe Colours", "-", "Spoken &Orders (no microphone)"}));
     EXPECT_EQ(help.texts, (std::vector<std::string>{"&Demo Help", "-", "&About Quorvan 3.0..."}));
 }
 

@@ -15,19 +15,14 @@
 #include "voiceorders/listener.h"
 #include "voiceorders/phrases.h"
 #include "voiceorders/wav.h"
+#include "voiceorders/said.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* DIGIT_WORDS[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "niner"};
-
 // The call sign of a plane as a controller says it.
-std::string saidCallSign(const Plane& p) {
-    std::string s = airlineWords(std::string(p.callSign, 2));
-    for (const char* c = p.callSign + 2; *c && *c != 'H'; ++c) s += std::string(" ") + DIGIT_WORDS[*c - '0'];
-    return s;
-}
+std::string saidCallSign(const Plane& p) { return said::callSign(p.callSign); }
 
 struct SpokenGameTest : ::testing::Test {
     static Listener* listener;
@@ -46,7 +41,7 @@ struct SpokenGameTest : ::testing::Test {
     }
     void SetUp() override {
         if (!listener->isOpen()) GTEST_SKIP() << listener->why();
-        if (std::system("flite -voice kal16 -t test -o /dev/null >/dev/null 2>&1") != 0) GTEST_SKIP() << "no flite";
+        if (!said::fliteThere()) GTEST_SKIP() << "no flite";
         dir = fs::temp_directory_path() / ("qv-spoken-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         running = 1;
@@ -60,26 +55,8 @@ struct SpokenGameTest : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     // Plane 0 in the air at 4,000 ft heading east in heading mode, never a heavy.
-    Plane& flying() {
-        Plane& p = airspace.planes[0];
-        p.inPlay = 1;
-        p.startTime = 60;
-        p.state = AIRBORNE;
-        p.heavy = 0;
-        p.leg = 0;
-        p.legCount = 1;
-        p.legs[0] = RouteLeg{20, 20, 4, 90, 0, -1, 0};
-        return p;
-    }
-    Hearing hear(const std::string& words) {
-        const std::string wav = (dir / "utterance.wav").string();
-        const std::string say = "flite -voice kal16 -t \"" + words + "\" -o " + wav;
-        EXPECT_EQ(std::system(say.c_str()), 0);
-        std::vector<int16_t> samples;
-        std::string why;
-        EXPECT_TRUE(readWav(wav, samples, why)) << why;
-        return listener->hear(samples);
-    }
+    Plane& flying() { return said::flyingEast(airspace.planes[0]); }
+    Hearing hear(const std::string& words) { return listener->hear(said::utterance(words, dir)); }
 };
 Listener* SpokenGameTest::listener = nullptr;
 

@@ -3,7 +3,7 @@
 //
 //   simtrace AIRPORT.apt --skill N --seed S [--width 800|1024] [--storms 0|1]
 //            [--direct 0|1] [--custom PLANES SECONDS] [--orders FILE] [--until T]
-//            [--voices N] [--controller]
+//            [--voices N] [--controller] [--spoken FILE]
 //
 // --controller lets the computer controller play the shift: its orders are given before
 // each step, the way the orders file's are, and each is printed like an executed EXEC.
@@ -15,6 +15,10 @@
 //
 // Orders file (--orders): see orders_file.h. After every executed EXEC order a JSON line
 // gives the order's outcome, the plane's whole new route and the calls it made.
+//
+// Spoken file (--spoken): timed WAV utterances heard with the shift's own grammar and given
+// as the game gives spoken orders, each with a JSON line of what was heard; see
+// spoken_file.h. Given after the orders file's orders of the same second.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,7 @@
 #include "autopilot/controller.h"
 #include "json.h"
 #include "orders_file.h"
+#include "spoken_file.h"
 #include "sim/airport.h"
 #include "sim/airspace.h"
 #include "sim/gametime.h"
@@ -51,6 +56,7 @@ struct Args {
     int customPlanes = -1;
     int customSeconds = 0;
     std::string orders;
+    std::string spoken;
     int until = -1;
     int voices = 21;
     bool controller = false;
@@ -60,7 +66,7 @@ struct Args {
     std::fprintf(stderr,
                  "simtrace: %s\nusage: simtrace AIRPORT.apt --skill N --seed S [--width 800|1024] "
                  "[--storms 0|1] [--direct 0|1] [--custom PLANES SECONDS] [--orders FILE] [--until T] "
-                 "[--voices N] [--controller]\n",
+                 "[--voices N] [--controller] [--spoken FILE]\n",
                  why);
     std::exit(2);
 }
@@ -88,6 +94,7 @@ Args parseArgs(int argc, char** argv) {
         else if (arg == "--until") a.until = int(number(next("--until needs T"), "bad --until"));
         else if (arg == "--voices") a.voices = int(number(next("--voices needs N"), "bad --voices"));
         else if (arg == "--orders") a.orders = next("--orders needs FILE");
+        else if (arg == "--spoken") a.spoken = next("--spoken needs FILE");
         else if (arg == "--controller") a.controller = true;
         else if (arg == "--custom") {
             a.customPlanes = int(number(next("--custom needs PLANES SECONDS"), "bad --custom planes"));
@@ -230,6 +237,7 @@ int main(int argc, char** argv) {
         return IDOK;
     });
     const std::vector<TraceOrder> orders = readOrders(args.orders);
+    const std::vector<SpokenLine> spoken = readSpoken(args.spoken);
 
     SimSettings& settings = airspace.settings;
     settings.screenWidth = args.width != 0 ? args.width : fileWidth(args.airport);
@@ -247,6 +255,7 @@ int main(int argc, char** argv) {
     if (!loadAirport(airspace, args.airport)) return 1;
     newShift(airspace, args.skill);
     checkOrders(orders, args.orders);
+    if (!spoken.empty()) listenToShift();
     takeCalls();  // what generation asked is not a step's
     std::string out = shiftLine() + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -254,12 +263,13 @@ int main(int argc, char** argv) {
     const int until = args.until >= 0 ? args.until : airspace.shiftLength + 3600;
     running = 1;
     resetClock();
-    size_t nextOrder = 0;
+    size_t nextOrder = 0, nextSpoken = 0;
     while (gameTime < until) {
         traceWorld.clock += 401;
         advanceGameTime();
         const int t = gameTime;
         for (; nextOrder < orders.size() && orders[nextOrder].t <= t; ++nextOrder) giveOrder(orders[nextOrder]);
+        for (; nextSpoken < spoken.size() && spoken[nextSpoken].t <= t; ++nextSpoken) giveSpoken(spoken[nextSpoken]);
         if (args.controller) controllerOrders(t);
         const int before = airspace.lastStepTime;
         const int busy = simulationTask();

@@ -20,16 +20,6 @@ namespace {
     std::exit(2);
 }
 
-// A whole word as a whole number; false for anything else ("5x", "", "1.5").
-bool wholeNumber(const std::string& word, int& out) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(word.c_str(), &end, 10);
-    if (*end != 0 || v < -100000 || v > 1000000) return false;
-    out = int(v);
-    return true;
-}
-
 // The EXEC values of a line, or the reason they are not.
 std::string readExec(std::istringstream& words, TraceOrder& o) {
     std::string alt, heading, speed, target;
@@ -53,6 +43,17 @@ Plane* planeCalled(const std::string& callSign) {
     return any;
 }
 
+}  // namespace
+
+bool wholeNumber(const std::string& word, int& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (*end != 0 || v < -100000 || v > 1000000) return false;
+    out = int(v);
+    return true;
+}
+
 std::string routeJson(const Plane& p) {
     std::string legs = "[";
     for (int i = 0; i < p.legCount; ++i) {
@@ -65,7 +66,6 @@ std::string routeJson(const Plane& p) {
     return legs + "]";
 }
 
-}  // namespace
 
 bool parseOrders(std::istream& in, std::vector<TraceOrder>& orders, int& badLineNumber, std::string& why) {
     orders.clear();

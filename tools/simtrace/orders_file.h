@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct Plane;
+
 struct TraceOrder {
     int line;  // in the file, for the messages
     int t;
@@ -41,6 +43,11 @@ bool findBadOrder(const std::vector<TraceOrder>& orders, int& badLineNumber, std
 // planes and every EXEC object index one of the airport's objects. Reports the first line
 // that is not and exits with status 2.
 void checkOrders(const std::vector<TraceOrder>& orders, const std::string& path);
+
+// A whole word as a whole number; false for anything else ("5x", "", "1.5").
+bool wholeNumber(const std::string& word, int& out);
+// A plane's whole route as the trace prints it: [[x,y,alt,heading,speed,target,hold],...].
+std::string routeJson(const Plane& p);
 
 // Gives one order to the program's airspace. An executed EXEC prints its JSON line to
 // standard output; an order the plane cannot take is noted on standard error.

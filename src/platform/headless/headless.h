@@ -10,7 +10,7 @@
 namespace headless {
 
 // Mouse buttons for the injection calls.
-enum Button { LEFT = 0, RIGHT = 1 };
+enum Button { LEFT = 0, RIGHT = 1, MIDDLE = 2 };
 
 // Presses and releases a virtual key (Alt, Shift, Control too; hold them around other keys).
 void keyDown(int vk);

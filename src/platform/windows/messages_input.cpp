@@ -229,9 +229,16 @@ void mouseMove(Point screen) {
 }
 
 void mouseButton(int button, bool down, Point screen) {
-    if (button != 0 && button != 1) return;
+    if (button < 0 || button > 2) return;
     State& s = state();
     s.mouse = screen;
+    if (button == 2) {
+        // The middle button only ever presses and lets go (the talk button).
+        s.keys[VK_MBUTTON] = down;
+        if (WindowId target = mouseReceiver(screen))
+            queueInput(target, down ? WM_MBUTTONDOWN : WM_MBUTTONUP, mouseKeys(), clientPoint(target, screen));
+        return;
+    }
     s.keys[button == 0 ? VK_LBUTTON : VK_RBUTTON] = down;
     WindowId target = mouseReceiver(screen);
     if (!target) {

@@ -59,6 +59,8 @@ constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
 constexpr unsigned WM_RBUTTONDOWN = 0x0204;
 constexpr unsigned WM_RBUTTONUP = 0x0205;
 constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
+constexpr unsigned WM_MBUTTONDOWN = 0x0207;  // the middle button: no double clicks
+constexpr unsigned WM_MBUTTONUP = 0x0208;
 constexpr unsigned WM_CAPTURECHANGED = 0x0215;
 constexpr unsigned WM_USER = 0x0400;
 
@@ -357,7 +359,7 @@ WindowId activeWindow();
 // True while the program's window has the desktop's focus.
 bool appActive();
 
-// True while the key (or mouse button VK_LBUTTON, VK_RBUTTON) is held.
+// True while the key (or mouse button VK_LBUTTON, VK_RBUTTON, VK_MBUTTON) is held.
 bool keyState(int vk);
 // Num Lock: the game switches it on at screen set-up; the keypad works either way.
 bool numLockOn();
@@ -383,7 +385,7 @@ void keyEvent(int vk, bool down, bool repeat = false);
 void textTyped(const std::string& cp1252);
 // The mouse moved to a screen point (game pixels).
 void mouseMove(Point screen);
-// A mouse button (0 left, 1 right) went down or up at a screen point.
+// A mouse button (0 left, 1 right, 2 middle) went down or up at a screen point.
 void mouseButton(int button, bool down, Point screen);
 // The desktop gave or took the program's focus (WM_ACTIVATEAPP to every popup).
 void appActivated(bool active);
