@@ -49,7 +49,7 @@ enum : int {
     CMD_HI_SCORES = 4052,
     CMD_DEMO_HELP = 4109,
     CMD_COLOUR_SAFE = 4110,
-    CMD_SPOKEN_ORDERS = 4117,
+    CMD_SPOKEN_ORDERS = 4118,  // after the debrief's 4117
     CMD_HELP_MENU = 32651,
 };
 

@@ -37,7 +37,7 @@ ui::Menu optionsMenu() {
                                           menuSeparator(), menuCommand(4051, "&Full Screen")}),
          menuCommand(4010, "&Auto Select New Planes"), menuSeparator(),
          menuCommand(4110, "&Colour-Blind Safe Colours"), menuSeparator(),
-         menuCommand(4117, "Spoken &Orders (hold T)")})}};
+         menuCommand(4118, "Spoken &Orders (hold T)")})}};
 }
 
 ui::Menu helpMenu() {

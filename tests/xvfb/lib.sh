@@ -48,6 +48,8 @@ game_workspace() {
   trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
   export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
   copy_game "$1" "$work/game"
+}
+
 # new_game_by_keys NAME: File > New Game from the keyboard, the controller's name typed, OK.
 new_game_by_keys() {
   xdotool key alt+f
