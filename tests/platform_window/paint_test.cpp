@@ -3,6 +3,7 @@
 #include "wm_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/drawing/draw.h"
 #include "platform/drawing/image.h"
@@ -78,6 +79,33 @@ TEST_F(WmTest, PaintIsClippedUnderAPopupAboveAndAroundChildren) {
     EXPECT_EQ(headless::screenPixel(450, 350), RED);
     EXPECT_TRUE(visibleRegion(above).empty());
     (void)kid;
+}
+
+TEST_F(WmTest, WhatAWindowShowsFollowsEveryMoveAndShowOfWhatCoversIt) {
+    WindowId main = popup({0, 0, 800, 600});
+    WindowId kid = child(main, {10, 10, 60, 60});
+    WindowId above = popup({400, 300, 500, 400});
+    pump();
+    // Asked again and again in between, as the sweep does: never an answer from before.
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        Point shown, hidden;
+    } cases[] = {
+        {"as made", [] {}, {399, 350}, {450, 350}},
+        {"popup moved", [&] { moveWindow(above, {100, 100, 200, 200}); }, {450, 350}, {150, 150}},
+        {"popup hidden", [&] { showWindow(above, SW_HIDE); }, {150, 150}, {30, 30}},
+        {"child moved", [&] { moveWindow(kid, {600, 10, 650, 60}); }, {30, 30}, {620, 30}},
+        {"child hidden", [&] { showWindow(kid, SW_HIDE); }, {620, 30}, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        pump();
+        const plat::Region first = visibleRegion(main), again = visibleRegion(main);
+        EXPECT_TRUE(first.contains(c.shown.x, c.shown.y)) << c.change;
+        EXPECT_FALSE(again.contains(c.hidden.x, c.hidden.y)) << c.change;
+        EXPECT_EQ(first, again) << c.change;
+    }
 }
 
 TEST_F(WmTest, HidingAPopupRepaintsWhatWasUnderItOnly) {

@@ -75,32 +75,77 @@ void exposeScreenArea(Rect area) {
 
 using namespace detail;
 
-plat::Region visibleRegion(WindowId id, bool clipChildren) {
-    Win* w = find(id);
-    if (!w || !isWindowVisible(id)) return {};
+namespace {
+
+// One step of working out what a window shows: start from a rectangle, take one away, or
+// keep only what lies within one.
+struct ClipStep {
+    enum Op { START, TAKE, KEEP } op;
+    Rect r;
+    friend bool operator==(const ClipStep&, const ClipStep&) = default;
+};
+
+// The steps for a window: its rectangle on the screen, less what stands above it at every
+// level, within each parent, less its own children.
+void clipSteps(const Win& w, bool clipChildren, std::vector<ClipStep>& steps) {
     State& s = state();
-    Rect area = screenRectOf(*w);
+    steps.clear();
+    Rect area = screenRectOf(w);
     if (!s.screen.pixels.empty()) area = intersect(area, s.screen.bounds());
-    plat::Region r = plat::Region::rect(area);
-    for (Win* cur = w; cur && !r.empty();) {
+    steps.push_back({ClipStep::START, area});
+    for (const Win* cur = &w; cur;) {
         Win* parent = cur->child() ? find(cur->parent) : nullptr;
         const std::vector<WindowId>& stack = parent ? parent->children : s.popups;
         auto at = std::find(stack.begin(), stack.end(), cur->id);
         for (auto it = at == stack.end() ? at : at + 1; it != stack.end(); ++it) {
             Win* above = find(*it);
-            if (above && above->visible()) r = r.subtracted(plat::Region::rect(screenRectOf(*above)));
+            if (above && above->visible()) steps.push_back({ClipStep::TAKE, screenRectOf(*above)});
         }
         if (!parent) break;
-        r = r.intersected(plat::Region::rect(screenRectOf(*parent)));
+        steps.push_back({ClipStep::KEEP, screenRectOf(*parent)});
         cur = parent;
     }
-    if (clipChildren) {
-        for (WindowId c : w->children) {
+    if (clipChildren)
+        for (WindowId c : w.children) {
             Win* cw = find(c);
-            if (cw && cw->visible()) r = r.subtracted(plat::Region::rect(screenRectOf(*cw)));
+            if (cw && cw->visible()) steps.push_back({ClipStep::TAKE, screenRectOf(*cw)});
         }
+}
+
+plat::Region regionOf(const std::vector<ClipStep>& steps) {
+    plat::Region r;
+    for (const ClipStep& step : steps) {
+        if (step.op == ClipStep::START) r = plat::Region::rect(step.r);
+        else if (r.empty()) break;
+        else if (step.op == ClipStep::TAKE) r = r.subtracted(plat::Region::rect(step.r));
+        else r = r.intersected(plat::Region::rect(step.r));
     }
     return r;
+}
+
+// A region worked out, with the steps it came from (it depends on nothing else). The sweep
+// and the ticker ask for theirs a few hundred times a second while no window moves; listing
+// the steps costs a few lookups, working them out a region operation each.
+struct ClipMemo {
+    std::vector<ClipStep> steps;
+    plat::Region region;
+};
+
+}  // namespace
+
+plat::Region visibleRegion(WindowId id, bool clipChildren) {
+    Win* w = find(id);
+    if (!w || !isWindowVisible(id)) return {};
+    static std::vector<ClipStep> steps;
+    static ClipMemo memos[8];
+    static size_t nextMemo = 0;
+    clipSteps(*w, clipChildren, steps);
+    for (const ClipMemo& m : memos)
+        if (!m.steps.empty() && m.steps == steps) return m.region;
+    ClipMemo& m = memos[nextMemo++ % std::size(memos)];
+    m.steps = steps;
+    m.region = regionOf(steps);
+    return m.region;
 }
 
 void invalidateRegion(WindowId id, const plat::Region& r, bool erase) {
