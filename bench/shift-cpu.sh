@@ -2,8 +2,8 @@
 # Whole-program measure: the CPU the real game uses over a running Hard shift under Xvfb at
 # 1024 x 768, full screen, the sweep on (SWEEP 0 turns it off), the shift started by keys
 # (Alt+F, N, a name, Enter; the dialog opens on Hard, the skill the options file remembers).
-# RUNS runs (3 unless told)
-# with music off and on (SDL's dummy audio plays in real time), min / median / max.
+# RUNS runs (3 unless told) with music off and on (SDL's dummy audio plays in real time),
+# min / median / max.
 # Usage: bench/shift-cpu.sh BUILD_DIR [SECONDS] [RUNS] [SWEEP]   (needs Xvfb and xdotool)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
