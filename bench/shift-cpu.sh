@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Whole-program measure: the CPU the real game uses over a running Hard shift under Xvfb at
-# 1024 x 768, full screen, the sweep on, the shift started by keys (Alt+F, N, a name, Enter;
-# the dialog opens on Hard, the skill the options file remembers). RUNS runs (3 unless told)
-# with music off and on (SDL's dummy audio plays in real time), min / median / max.
-# Usage: bench/shift-cpu.sh BUILD_DIR [SECONDS] [RUNS]   (needs Xvfb and xdotool)
+# 1024 x 768, full screen, the sweep on (SWEEP 0 turns it off), the shift started by keys
+# (Alt+F, N, a name, Enter; the dialog opens on Hard, the skill the options file remembers).
+# RUNS runs (3 unless told) with music off and on (SDL's dummy audio plays in real time),
+# min / median / max.
+# Usage: bench/shift-cpu.sh BUILD_DIR [SECONDS] [RUNS] [SWEEP]   (needs Xvfb and xdotool)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-60}
 runs=${3:-3}
+sweep=${4:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/xvfb/lib.sh"
 work=$(mktemp -d)
@@ -21,7 +23,7 @@ summary() { sort -g | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[i
 measure() {
   rm -rf "$work/game"
   copy_game "$build/game" "$work/game"
-  printf '[Options]\nMusic=%s\nResolution=3\nWindowed=0\nRadarSweep=1\nStormTrak=1\n[Game]\nSkill=3\n' "$1" \
+  printf '[Options]\nMusic=%s\nResolution=3\nWindowed=0\nRadarSweep=%s\nStormTrak=1\n[Game]\nSkill=3\n' "$1" "$sweep" \
     > "$work/game/quorvan.ini"
   "$work/game/quorvan" /NOSPLASH &
   GAME_PID=$!
@@ -47,5 +49,5 @@ for music in 0 1; do
   : > "$work/cpu-$music"
   for _ in $(seq "$runs"); do measure $music >> "$work/cpu-$music"; done
 done
-echo "Hard shift, ${seconds} s, % of one core (min / median / max of $runs):" \
+echo "Hard shift, sweep $([ "$sweep" = 0 ] && echo off || echo on), ${seconds} s, % of one core (min / median / max of $runs):" \
   "music off $(summary < "$work/cpu-0"), music on $(summary < "$work/cpu-1")"

@@ -25,37 +25,55 @@ namespace {
 // on the screen while sweepFresh is clear: a full frame wipes it.
 std::vector<SweepRow> shownLine;
 
-// Flips the rows' pixels on the screen picture where the radar is visible, and marks
-// what changed for upload: only the line's own box, not the whole radar.
-void invertRows(const std::vector<SweepRow>& rows, const plat::Region& visible) {
-    if (rows.empty()) return;
+// Flips the rows' pixels on the screen picture where the radar is visible.
+void invertRows(const std::vector<SweepRow>& rows, const plat::Region& visible, Point o) {
     Surface& screen = wm::screen();
-    const Point o = wm::clientToScreen(radarWindow, {0, 0});
-    Rect box{rows.front().left, rows.front().y, rows.front().right, rows.front().y + 1};
     for (const SweepRow& r : rows) {
-        Pixel* row = r.y + o.y >= 0 && r.y + o.y < screen.height ? screen.row(r.y + o.y) : nullptr;
-        if (!row) continue;
+        if (r.y + o.y < 0 || r.y + o.y >= screen.height) continue;
+        Pixel* row = screen.row(r.y + o.y);
         for (const plat::Span& v : visible.row(r.y + o.y)) {
             const int a = std::max(r.left + o.x, v.left), b = std::min(r.right + o.x, v.right);
             for (int x = a; x < b; ++x) row[x] ^= 0xFFFFFF;
         }
-        box = {std::min(box.left, r.left), box.top, std::max(box.right, r.right), r.y + 1};
     }
-    wm::markScreenDirty(box.offset(o.x, o.y));
+}
+
+// Rows of the radar marked for upload together. A box round the whole slanted line would
+// send most of the radar every frame for a line a pixel or two wide; bands of rows send
+// little more than the line itself, in a few dozen pieces.
+constexpr int SWEEP_BAND_ROWS = 16;
+
+// Marks for upload the rows the sweep changed (both lines of a step), band by band.
+void markRows(const std::vector<SweepRow>& erased, const std::vector<SweepRow>& drawn, Point o) {
+    static std::vector<Rect> bands;
+    bands.assign(size_t(std::max(radarGeometry.height, 0) / SWEEP_BAND_ROWS + 1), Rect{});
+    for (const std::vector<SweepRow>* rows : {&erased, &drawn})
+        for (const SweepRow& r : *rows) {
+            if (r.y < 0) continue;
+            Rect& band = bands[std::min(size_t(r.y / SWEEP_BAND_ROWS), bands.size() - 1)];
+            band = unite(band, {r.left, r.y, r.right, r.y + 1});
+        }
+    for (const Rect& band : bands)
+        if (!band.empty()) wm::markScreenDirty(band.offset(o.x, o.y));
 }
 
 void sweepStep() {
     const plat::Region visible = wm::visibleRegion(radarWindow);
+    const Point o = wm::clientToScreen(radarWindow, {0, 0});
+    static std::vector<SweepRow> erased;
+    erased.clear();
     if (sweepFresh) {
         // The frame has wiped the old line: jump ahead instead of erasing it.
         sweepFresh = 0;
         for (int i = 0; i < 9; ++i) advanceSweep();
     } else {
-        invertRows(shownLine, visible);
+        invertRows(shownLine, visible, o);
+        erased.swap(shownLine);
     }
     advanceSweep();
     sweepLineRows(shownLine);
-    invertRows(shownLine, visible);
+    invertRows(shownLine, visible, o);
+    markRows(erased, shownLine, o);
 }
 
 // A drawing surface straight on the screen picture for the radar window, clipped to what

@@ -2,6 +2,9 @@
 // what a window shows under popups and over its children, and the rectangles marked for upload.
 #include "wm_fixture.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/drawing/draw.h"
 #include "platform/drawing/image.h"
 
@@ -78,6 +81,33 @@ TEST_F(WmTest, PaintIsClippedUnderAPopupAboveAndAroundChildren) {
     (void)kid;
 }
 
+TEST_F(WmTest, WhatAWindowShowsFollowsEveryMoveAndShowOfWhatCoversIt) {
+    WindowId main = popup({0, 0, 800, 600});
+    WindowId kid = child(main, {10, 10, 60, 60});
+    WindowId above = popup({400, 300, 500, 400});
+    pump();
+    // Asked again and again in between, as the sweep does: never an answer from before.
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        Point shown, hidden;
+    } cases[] = {
+        {"as made", [] {}, {399, 350}, {450, 350}},
+        {"popup moved", [&] { moveWindow(above, {100, 100, 200, 200}); }, {450, 350}, {150, 150}},
+        {"popup hidden", [&] { showWindow(above, SW_HIDE); }, {150, 150}, {30, 30}},
+        {"child moved", [&] { moveWindow(kid, {600, 10, 650, 60}); }, {30, 30}, {620, 30}},
+        {"child hidden", [&] { showWindow(kid, SW_HIDE); }, {620, 30}, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        pump();
+        const plat::Region first = visibleRegion(main), again = visibleRegion(main);
+        EXPECT_TRUE(first.contains(c.shown.x, c.shown.y)) << c.change;
+        EXPECT_FALSE(again.contains(c.hidden.x, c.hidden.y)) << c.change;
+        EXPECT_EQ(first, again) << c.change;
+    }
+}
+
 TEST_F(WmTest, HidingAPopupRepaintsWhatWasUnderItOnly) {
     WindowId main = popup({0, 0, 800, 600});
     WindowId top = popup({100, 100, 200, 200});
@@ -115,6 +145,35 @@ TEST_F(WmTest, WindowDrawingAndPaintsMarkTheScreenForUpload) {
     waitMessage(0);  // presents what changed before it would wait
     EXPECT_EQ(headless::presentCount(), before + 1);
     EXPECT_FALSE(screenDirty());
+}
+
+TEST_F(WmTest, ChangedRectanglesFoldOnlyWhereTheUnionSendsLittleMore) {
+    takeDirtyRects();
+    auto areaOf = [](const std::vector<Rect>& rs) {
+        int64_t a = 0;
+        for (const Rect& r : rs) a += int64_t(r.width()) * r.height();
+        return a;
+    };
+    // Small neighbours and overlapping pieces become one.
+    markScreenDirty({10, 10, 20, 20});
+    markScreenDirty({20, 12, 30, 22});
+    markScreenDirty({12, 15, 25, 18});
+    EXPECT_EQ(takeDirtyRects(), (std::vector<Rect>{{10, 10, 30, 22}}));
+    // A slanted line marked in bands of rows stays in its bands: a box round it would be
+    // 400 x 400 for 25 pieces of 16 x 16.
+    for (int i = 0; i < 25; ++i) markScreenDirty({400 - 16 * (i + 1), 16 * i, 400 - 16 * i, 16 * (i + 1)});
+    std::vector<Rect> bands = takeDirtyRects();
+    EXPECT_EQ(bands.size(), 25u);
+    EXPECT_EQ(areaOf(bands), 25 * 16 * 16);
+    // Far more pieces than are kept: every one is still covered, in a bounded number.
+    std::vector<Rect> pieces;
+    for (int i = 0; i < 300; ++i) pieces.push_back({(i * 37) % 780, (i * 53) % 580, (i * 37) % 780 + 4, (i * 53) % 580 + 4});
+    for (const Rect& r : pieces) markScreenDirty(r);
+    const std::vector<Rect> kept = takeDirtyRects();
+    EXPECT_LE(kept.size(), 64u);
+    for (const Rect& p : pieces)
+        EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](const Rect& k) { return intersect(k, p) == p; }));
+    EXPECT_LT(areaOf(kept), 800 * 600);
 }
 
 TEST_F(WmTest, TheScreenPictureSavesAsAPng) {

@@ -2,6 +2,8 @@
 // what of it reaches the display, the per-second work, blinking, and the collision circles.
 #include "radar_fixture.h"
 
+#include <algorithm>
+
 #include "app/loop.h"
 
 namespace {
@@ -115,10 +117,18 @@ TEST_F(SweepTest, AfterAFullPaintTheNextStepAdvancesTenAndInvertsOnlyTheNewLine)
             ASSERT_EQ(wm::screen().at(o.x + x, o.y + y), before.at(o.x + x, o.y + y) ^ 0xFFFFFFu);
     });
     const std::vector<Rect> dirty = wm::takeDirtyRects();
-    const Rect want = line.bounds().offset(o.x, o.y);
-    bool covered = false;
-    for (const Rect& r : dirty) covered = covered || intersect(r, want) == want;
-    EXPECT_TRUE(covered);
+    int uncovered = 0;
+    int64_t sent = 0;
+    for (const Rect& r : dirty) sent += int64_t(r.width()) * r.height();
+    line.forEachSpan([&](int y, plat::Span s) {
+        for (int x = s.left; x < s.right; ++x)
+            uncovered += std::none_of(dirty.begin(), dirty.end(),
+                                      [&](const Rect& r) { return r.contains({o.x + x, o.y + y}); });
+    });
+    EXPECT_EQ(uncovered, 0);
+    // Bands of rows, not a box round the slanted line: a few times the line, not the radar.
+    EXPECT_LT(sent, 16 * line.area());
+    EXPECT_LT(sent, line.bounds().width() * line.bounds().height() / 4);
 
     // The next step puts the old line back and inverts the one a pixel on.
     EXPECT_EQ(idleAfter(6), 1);

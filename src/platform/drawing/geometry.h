@@ -27,6 +27,14 @@ inline Rect intersect(Rect a, Rect b) {
     return r;
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect unite(Rect a, Rect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
 // A colour as stored in the game's files and records: 0x00BBGGRR, red in the low byte.
 // Colour and Pixel are distinct types: each is made from and read as a plain number, but one
 // never turns into the other without pixelOf or colourOf.

@@ -27,6 +27,7 @@
 
 #include "platform/sdl/screen_scale.h"
 #include "platform/sdl/x11_check.h"
+#include "platform/sdl/x11_wait.h"
 #include "platform/windows/backend_ops.h"
 #include "platform/windows/keys.h"
 #include "platform/windows/raise_request.h"
@@ -58,6 +59,7 @@ struct SdlState {
     bool closeSeen = false;  // the close button was pressed: the SDL_QUIT after it is the same request
     bool plainFullScreen = false;  // full screen as a bare window over the desktop (no window manager)
     bool fullScreen = false;       // else windowed: resizable, scaled by whole steps
+    uint32_t askedAt = UINT32_MAX; // SDL's tick of the last ask for new input
 };
 
 SdlState& ss() {
@@ -69,6 +71,7 @@ std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_G
 
 void destroyScreen() {
     SdlState& s = ss();
+    x11WaitDetach();
     if (s.window) SDL_DestroyWindow(s.window);
     s.window = nullptr;
     s.surface = nullptr;
@@ -194,6 +197,7 @@ void wakeForQuitSignal() {
     SDL_Event e{};
     e.type = SDL_USEREVENT;
     SDL_PushEvent(&e);
+    x11WaitWake();
 }
 
 bool open(std::string& error, Size& desktop, int& depth) {
@@ -243,6 +247,7 @@ bool createScreen(int width, int height, bool fullScreen, std::string& error) {
         destroyScreen();
         return false;
     }
+    x11WaitAttach(s.window);
     applyIcon();
     SDL_StartTextInput();
     s.cursorApplied = false;
@@ -469,8 +474,18 @@ void pollEvents() {
         SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
         s.mouseCaptured = captured;
     }
+    // SDL is asked for new input only when there is some, while a drag is captured (SDL
+    // follows the mouse outside the window then), and every ASK_MS for its own timed work
+    // (focus changes): a wake runs several peeks in a few microseconds, and each ask of SDL
+    // is a handful of reads on the X connection. What SDL already holds is taken at once.
+    constexpr uint32_t ASK_MS = 50;
+    const uint32_t now = SDL_GetTicks();
+    if (captured || now - s.askedAt >= ASK_MS || x11InputWaiting()) {
+        SDL_PumpEvents();
+        s.askedAt = now;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
     if (wm::takeRaiseRequest() && s.window) {
         if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(s.window);
         SDL_RaiseWindow(s.window);
@@ -478,8 +493,18 @@ void pollEvents() {
 }
 
 bool waitEvents(int timeoutMs) {
-    if (!ss().videoStarted) return false;
-    return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+    SdlState& s = ss();
+    if (!s.videoStarted) return false;
+    if (!x11WaitAttached()) {
+        const bool input = SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+        s.askedAt = SDL_GetTicks();  // the wait asked the window system last
+        return input;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    if (!x11WaitForInput(timeoutMs)) return false;
+    SDL_PumpEvents();
+    s.askedAt = SDL_GetTicks();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 // The window's surface as it was last sent, in the game's pixel layout.

@@ -17,6 +17,9 @@ Message makeMessage(WindowId id, unsigned msg, uintptr_t wparam, intptr_t lparam
     return {id, msg, wparam, lparam, plat::clockMs(), state().mouse, 0};
 }
 
+// How late a changed picture may be shown so that it needs no wake of its own.
+constexpr int PRESENT_LATE_MS = 8;
+
 bool due(const Timer& t, uint32_t now) { return static_cast<int32_t>(now - t.due) >= 0; }
 
 // The most overdue timer, or null.
@@ -144,10 +147,15 @@ bool waitMessage(int timeoutMs) {
         int timer = msUntilNextTimer();
         if (timer >= 0) wait = wait < 0 ? timer : std::min(wait, timer);
         if (screenDirty()) {
-            int p = display::msUntilPresent();
-            wait = wait < 0 ? p : std::min(wait, p);
+            // The changed picture rides on a wake due soon after the next refresh anyway (the
+            // sweep's, the ticker's): one wake instead of two, the picture a few ms later.
+            const int p = display::msUntilPresent();
+            if (wait < 0 || wait > p + PRESENT_LATE_MS) wait = p;
         }
         display::waitEvents(wait);
+        // Woken for the caller's timeout: it shows the picture when it waits again, with
+        // whatever its idle work has changed by then.
+        if (timeoutMs > 0 && static_cast<int>(plat::clockMs() - start) >= timeoutMs) return false;
         display::present();
         display::pollEvents();
         if (hasWork()) return true;

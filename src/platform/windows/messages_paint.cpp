@@ -1,6 +1,7 @@
 // Painting: invalid regions, the lazy WM_PAINT, drawing surfaces clipped to what a window shows,
 // and the screen picture with its changed rectangles.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/windows/messages_state.h"
 #include "platform/windows/window.h"
@@ -9,17 +10,26 @@ namespace wm {
 namespace detail {
 namespace {
 
-// More changed rectangles than this are merged into one: uploading a little extra is cheaper
-// than many small uploads.
-constexpr size_t MAX_DIRTY_RECTS = 16;
-
-Rect unionRect(Rect a, Rect b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
+// At most this many changed rectangles are kept: beyond it a new one is folded into the one
+// it grows least, since many small uploads cost more than a little extra.
+constexpr size_t MAX_DIRTY_RECTS = 64;
+// Two rectangles that meet are folded into their union when it covers few pixels more than
+// the two do: at most this many, or a quarter of theirs. Small neighbours become one, while
+// the pieces of a thin slanted line (the radar sweep) stay apart instead of growing into a
+// box round it.
+constexpr int64_t MERGE_SLACK = 256;
 
 bool overlapsOrTouches(Rect a, Rect b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+int64_t areaOf(Rect r) { return int64_t(r.width()) * r.height(); }
+
+// True when a and b meet and their union covers little that neither does.
+bool worthFolding(Rect a, Rect b) {
+    if (!overlapsOrTouches(a, b)) return false;
+    const int64_t both = areaOf(a) + areaOf(b);
+    return areaOf(unite(a, b)) - both <= std::max(MERGE_SLACK, both / 4);
 }
 
 plat::Region clientRegion(const Win& w) { return plat::Region::rect({0, 0, w.rect.width(), w.rect.height()}); }
@@ -65,32 +75,77 @@ void exposeScreenArea(Rect area) {
 
 using namespace detail;
 
-plat::Region visibleRegion(WindowId id, bool clipChildren) {
-    Win* w = find(id);
-    if (!w || !isWindowVisible(id)) return {};
+namespace {
+
+// One step of working out what a window shows: start from a rectangle, take one away, or
+// keep only what lies within one.
+struct ClipStep {
+    enum Op { START, TAKE, KEEP } op;
+    Rect r;
+    friend bool operator==(const ClipStep&, const ClipStep&) = default;
+};
+
+// The steps for a window: its rectangle on the screen, less what stands above it at every
+// level, within each parent, less its own children.
+void clipSteps(const Win& w, bool clipChildren, std::vector<ClipStep>& steps) {
     State& s = state();
-    Rect area = screenRectOf(*w);
+    steps.clear();
+    Rect area = screenRectOf(w);
     if (!s.screen.pixels.empty()) area = intersect(area, s.screen.bounds());
-    plat::Region r = plat::Region::rect(area);
-    for (Win* cur = w; cur && !r.empty();) {
+    steps.push_back({ClipStep::START, area});
+    for (const Win* cur = &w; cur;) {
         Win* parent = cur->child() ? find(cur->parent) : nullptr;
         const std::vector<WindowId>& stack = parent ? parent->children : s.popups;
         auto at = std::find(stack.begin(), stack.end(), cur->id);
         for (auto it = at == stack.end() ? at : at + 1; it != stack.end(); ++it) {
             Win* above = find(*it);
-            if (above && above->visible()) r = r.subtracted(plat::Region::rect(screenRectOf(*above)));
+            if (above && above->visible()) steps.push_back({ClipStep::TAKE, screenRectOf(*above)});
         }
         if (!parent) break;
-        r = r.intersected(plat::Region::rect(screenRectOf(*parent)));
+        steps.push_back({ClipStep::KEEP, screenRectOf(*parent)});
         cur = parent;
     }
-    if (clipChildren) {
-        for (WindowId c : w->children) {
+    if (clipChildren)
+        for (WindowId c : w.children) {
             Win* cw = find(c);
-            if (cw && cw->visible()) r = r.subtracted(plat::Region::rect(screenRectOf(*cw)));
+            if (cw && cw->visible()) steps.push_back({ClipStep::TAKE, screenRectOf(*cw)});
         }
+}
+
+plat::Region regionOf(const std::vector<ClipStep>& steps) {
+    plat::Region r;
+    for (const ClipStep& step : steps) {
+        if (step.op == ClipStep::START) r = plat::Region::rect(step.r);
+        else if (r.empty()) break;
+        else if (step.op == ClipStep::TAKE) r = r.subtracted(plat::Region::rect(step.r));
+        else r = r.intersected(plat::Region::rect(step.r));
     }
     return r;
+}
+
+// A region worked out, with the steps it came from (it depends on nothing else). The sweep
+// and the ticker ask for theirs a few hundred times a second while no window moves; listing
+// the steps costs a few lookups, working them out a region operation each.
+struct ClipMemo {
+    std::vector<ClipStep> steps;
+    plat::Region region;
+};
+
+}  // namespace
+
+plat::Region visibleRegion(WindowId id, bool clipChildren) {
+    Win* w = find(id);
+    if (!w || !isWindowVisible(id)) return {};
+    static std::vector<ClipStep> steps;
+    static ClipMemo memos[8];
+    static size_t nextMemo = 0;
+    clipSteps(*w, clipChildren, steps);
+    for (const ClipMemo& m : memos)
+        if (!m.steps.empty() && m.steps == steps) return m.region;
+    ClipMemo& m = memos[nextMemo++ % std::size(memos)];
+    m.steps = steps;
+    m.region = regionOf(steps);
+    return m.region;
 }
 
 void invalidateRegion(WindowId id, const plat::Region& r, bool erase) {
@@ -196,24 +251,27 @@ void markScreenDirty(Rect r) {
     State& s = state();
     r = intersect(r, s.screen.bounds());
     if (r.empty()) return;
-    // Fold in every rectangle it meets, until it meets none.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < s.dirty.size(); ++i) {
-            if (overlapsOrTouches(s.dirty[i], r)) {
-                r = unionRect(r, s.dirty[i]);
-                s.dirty.erase(s.dirty.begin() + long(i));
-                merged = true;
-                break;
+    // Fold in every rectangle worth folding, until none is; with the list full, the one
+    // it grows least is folded in anyway. Each fold takes one out, so this ends.
+    for (;;) {
+        size_t fold = s.dirty.size();
+        for (size_t i = 0; i < s.dirty.size() && fold == s.dirty.size(); ++i)
+            if (worthFolding(s.dirty[i], r)) fold = i;
+        if (fold == s.dirty.size() && s.dirty.size() >= MAX_DIRTY_RECTS) {
+            int64_t least = INT64_MAX;
+            for (size_t i = 0; i < s.dirty.size(); ++i) {
+                const int64_t growth = areaOf(unite(s.dirty[i], r)) - areaOf(s.dirty[i]);
+                if (growth < least) {
+                    least = growth;
+                    fold = i;
+                }
             }
         }
+        if (fold == s.dirty.size()) break;
+        r = unite(r, s.dirty[fold]);
+        s.dirty.erase(s.dirty.begin() + long(fold));
     }
     s.dirty.push_back(r);
-    if (s.dirty.size() > MAX_DIRTY_RECTS) {
-        Rect all = s.dirty.front();
-        for (const Rect& d : s.dirty) all = unionRect(all, d);
-        s.dirty.assign(1, all);
-    }
 }
 
 std::vector<Rect> takeDirtyRects() {
