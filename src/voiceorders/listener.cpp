@@ -1,19 +1,40 @@
 #include "voiceorders/listener.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "voiceorders/front_end.h"
+
 bool Listener::open(const std::string& modelDir) {
     if (!recogniser.open(modelDir)) return false;
-    return setAirport({});
+    return setShift({}, {});
 }
 
-bool Listener::setAirport(const std::vector<MapObject>& objects) {
-    book = phraseBookFor(objects.data(), int(objects.size()), knowsWord, &recogniser);
+bool Listener::setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects) {
+    book = phraseBookFor(callSigns, objects.data(), int(objects.size()), knowsWord, &recogniser);
     return recogniser.setPhrases(book);
 }
 
 Hearing Listener::hear(const std::vector<int16_t>& samples) {
     Hearing h;
-    h.words = recogniser.hear(samples);
+    const char* front = std::getenv("QV_TUNE_FRONT");
+    const std::string f = front ? front : "band,level";
+    std::vector<int16_t> ready = samples;
+    if (f.find("band") != std::string::npos) ready = radioBand(ready);
+    if (f.find("hiss") != std::string::npos) {
+        const char* a = std::getenv("QV_TUNE_HISS_STRENGTH");
+        const char* b = std::getenv("QV_TUNE_HISS_FLOOR");
+        ready = withoutHiss(ready, a ? std::atof(a) : 1.0, b ? std::atof(b) : 0.1);
+    }
+    if (f.find("level") != std::string::npos) ready = levelled(ready);
+    const Heard heard = recogniser.hear(ready);
+    h.words = heard.words;
+    h.fit = heard.fit;
     h.order = readPhrase(h.words, book);
+    const char* tune = std::getenv("QV_TUNE_FIT");
+    const double least = tune ? std::atof(tune) : LEAST_FIT;
+    // Talk outside the orders fits the bare sounds better than any order: asked again.
+    if (heard.fit < least) h.order = HeardOrder{};
     return h;
 }
 
@@ -38,10 +59,10 @@ void ListenerThread::stop() {
     if (thread.joinable()) thread.join();
 }
 
-void ListenerThread::setAirport(const std::vector<MapObject>& objects) {
+void ListenerThread::setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects) {
     {
         std::lock_guard<std::mutex> hold(lock);
-        jobs.push_back({true, objects, {}});
+        jobs.push_back({true, callSigns, objects, {}});
     }
     wake.notify_all();
 }
@@ -49,7 +70,7 @@ void ListenerThread::setAirport(const std::vector<MapObject>& objects) {
 void ListenerThread::hear(std::vector<int16_t> samples) {
     {
         std::lock_guard<std::mutex> hold(lock);
-        jobs.push_back({false, {}, std::move(samples)});
+        jobs.push_back({false, {}, {}, std::move(samples)});
         ++working;
     }
     wake.notify_all();
@@ -91,8 +112,8 @@ void ListenerThread::run(std::string modelDir) {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
-        if (job.airport) {
-            if (opened) listener.setAirport(job.objects);
+        if (job.shift) {
+            if (opened) listener.setShift(job.callSigns, job.objects);
             continue;
         }
         // Without a model every utterance is a "say again".

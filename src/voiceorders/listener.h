@@ -16,8 +16,12 @@
 // What one utterance came to.
 struct Hearing {
     std::string words;  // as recognised, "" for nothing
+    double fit = 0;     // the recogniser's fit of those words (Heard::fit)
     HeardOrder order;
 };
+
+// The least fit of an order that is taken as one: below it, "say again".
+constexpr double LEAST_FIT = 0;
 
 // The recogniser and the phrases of one airport. Used by one thread at a time.
 class Listener {
@@ -26,8 +30,9 @@ public:
     bool open(const std::string& modelDir = DEFAULT_MODEL_DIR);
     bool isOpen() const { return recogniser.isOpen(); }
     const std::string& why() const { return recogniser.why(); }
-    // Listens for the orders of this airport (its objects; none for call signs alone).
-    bool setAirport(const std::vector<MapObject>& objects);
+    // Listens for the orders of this shift: its planes' call signs (none: any call sign of
+    // the game's airlines) and its airport's objects (none: no "direct").
+    bool setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects);
     // Hears one utterance of 16 kHz mono samples.
     Hearing hear(const std::vector<int16_t>& samples);
 
@@ -45,8 +50,9 @@ public:
     void start(const std::string& modelDir = DEFAULT_MODEL_DIR);
     // Stops the thread, dropping what is queued; waits for the utterance being heard.
     void stop();
-    // The airport of the shift in play, for the utterances queued after this call.
-    void setAirport(const std::vector<MapObject>& objects);
+    // The call signs and airport of the shift in play, for the utterances queued after
+    // this call.
+    void setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects);
     // Queues one utterance.
     void hear(std::vector<int16_t> samples);
     // The oldest hearing that is finished, if any. Called from the main loop.
@@ -58,7 +64,8 @@ public:
 
 private:
     struct Job {
-        bool airport = false;
+        bool shift = false;
+        std::vector<std::string> callSigns;
         std::vector<MapObject> objects;
         std::vector<int16_t> samples;
     };

@@ -24,7 +24,7 @@ const MapObject OBJECTS[] = {object("PVD", "Providence", false), object("PBI", "
 
 bool knowsAllBut(const std::string& word, void*) { return word != "barkway" && word != "zqxville"; }
 
-PhraseBook book() { return phraseBookFor(OBJECTS, int(std::size(OBJECTS)), knowsAllBut, nullptr); }
+PhraseBook book() { return phraseBookFor({}, OBJECTS, int(std::size(OBJECTS)), knowsAllBut, nullptr); }
 
 TEST(ReadPhrase, EveryKindOfOrderAndItsFields) {
     const struct {
