@@ -70,8 +70,8 @@ int16_t clamped(double v) { return int16_t(std::clamp(std::lround(v), -32768L, 3
 
 }  // namespace
 
-std::vector<int16_t> radioBand(const std::vector<int16_t>& samples) {
-    Biquad stages[] = {{RADIO_LOW_HZ, true}, {RADIO_LOW_HZ, true}, {RADIO_HIGH_HZ, false}, {RADIO_HIGH_HZ, false}};
+std::vector<int16_t> withoutHum(const std::vector<int16_t>& samples) {
+    Biquad stages[] = {{HUM_HZ, true}, {HUM_HZ, true}};
     std::vector<int16_t> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         double v = samples[i];
@@ -142,4 +142,24 @@ std::vector<int16_t> withoutHiss(const std::vector<int16_t>& samples, double str
     std::vector<int16_t> result(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) result[i] = clamped(out[i]);
     return result;
+}
+
+double signalToHiss(const std::vector<int16_t>& samples) {
+    constexpr size_t FRAME = SPEECH_RATE / 50;
+    const size_t frames = samples.size() / FRAME;
+    if (frames < 10) return 0;
+    std::vector<double> power(frames, 0.0);
+    for (size_t f = 0; f < frames; ++f) {
+        for (size_t i = 0; i < FRAME; ++i) power[f] += double(samples[f * FRAME + i]) * samples[f * FRAME + i];
+        power[f] /= FRAME;
+    }
+    std::sort(power.begin(), power.end());
+    double hiss = 0, loud = 0;
+    const size_t fifth = frames / 5, half = frames / 2;
+    for (size_t f = 0; f < fifth; ++f) hiss += power[f] / double(fifth);
+    for (size_t f = frames - half; f < frames; ++f) loud += power[f] / double(half);
+    constexpr double MOST = 60;
+    if (loud <= hiss) return 0;
+    if (hiss <= 0) return MOST;
+    return std::min(MOST, 10 * std::log10((loud - hiss) / hiss));
 }

@@ -1,9 +1,10 @@
 #include "voiceorders/listener.h"
 
-#include <cstdlib>
-#include <string>
+#include <algorithm>
 
 #include "voiceorders/front_end.h"
+
+double leastFit(double snr) { return LEAST_FIT_IN_HISS + FIT_PER_DB * std::clamp(snr, 0.0, 30.0); }
 
 bool Listener::open(const std::string& modelDir) {
     if (!recogniser.open(modelDir)) return false;
@@ -17,24 +18,15 @@ bool Listener::setShift(const std::vector<std::string>& callSigns, const std::ve
 
 Hearing Listener::hear(const std::vector<int16_t>& samples) {
     Hearing h;
-    const char* front = std::getenv("QV_TUNE_FRONT");
-    const std::string f = front ? front : "band,level";
-    std::vector<int16_t> ready = samples;
-    if (f.find("band") != std::string::npos) ready = radioBand(ready);
-    if (f.find("hiss") != std::string::npos) {
-        const char* a = std::getenv("QV_TUNE_HISS_STRENGTH");
-        const char* b = std::getenv("QV_TUNE_HISS_FLOOR");
-        ready = withoutHiss(ready, a ? std::atof(a) : 1.0, b ? std::atof(b) : 0.1);
-    }
-    if (f.find("level") != std::string::npos) ready = levelled(ready);
+    const std::vector<int16_t> steady = withoutHum(samples);
+    h.snr = signalToHiss(steady);
+    const std::vector<int16_t> ready = levelled(withoutHiss(steady, HISS_STRENGTH, HISS_FLOOR));
     const Heard heard = recogniser.hear(ready);
     h.words = heard.words;
     h.fit = heard.fit;
     h.order = readPhrase(h.words, book);
-    const char* tune = std::getenv("QV_TUNE_FIT");
-    const double least = tune ? std::atof(tune) : LEAST_FIT;
     // Talk outside the orders fits the bare sounds better than any order: asked again.
-    if (heard.fit < least) h.order = HeardOrder{};
+    if (heard.fit < leastFit(h.snr)) h.order = HeardOrder{};
     return h;
 }
 

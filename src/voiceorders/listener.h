@@ -17,11 +17,19 @@
 struct Hearing {
     std::string words;  // as recognised, "" for nothing
     double fit = 0;     // the recogniser's fit of those words (Heard::fit)
+    double snr = 0;     // the words over the hiss, dB (signalToHiss)
     HeardOrder order;
 };
 
-// The least fit of an order that is taken as one: below it, "say again".
-constexpr double LEAST_FIT = 0;
+// The least fit of an order that is taken as one, below it "say again": in hiss every
+// utterance fits the bare sounds better, so the bar falls with the words' level over it.
+// Set on the tuning utterances so that talk outside the orders is almost never taken.
+constexpr double LEAST_FIT_IN_HISS = -15;
+constexpr double FIT_PER_DB = 0.5;
+double leastFit(double snr);
+// How hard the ear takes out the hiss (withoutHiss).
+constexpr double HISS_STRENGTH = 1;
+constexpr double HISS_FLOOR = 0.1;
 
 // The recogniser and the phrases of one airport. Used by one thread at a time.
 class Listener {

@@ -41,6 +41,14 @@ constexpr std::pair<const char*, const char*> PLACE_PHONES[] = {
     {"robbinsville", "R AA B IH N Z V IH L"}, {"toccoa", "T AA K OW AH"},
 };
 
+// Ways the orders' words are said that the dictionary lacks: as a synthesised or hurried
+// voice says them, and "niner" as some say it.
+constexpr std::pair<const char*, const char*> VARIANT_PHONES[] = {
+    {"descend(2)", "D IY S EH N D"}, {"descend(3)", "D AH S EH N D"}, {"niner(2)", "N AY N AH"},
+    {"lufthansa(2)", "L UH F T HH AA N Z AH"}, {"iberia(2)", "IY B IH R IY AH"}, {"heading(2)", "HH EH D IH N"},
+    {"increase(2)", "IH N K R IY Z"}, {"maintain(2)", "M AH N T EY N"},
+};
+
 std::string lower(const std::string& s) {
     std::string out;
     for (char c : s) out += char(std::tolower(static_cast<unsigned char>(c)));
@@ -293,6 +301,7 @@ std::string airlineWords(const std::string& code) {
 PhraseBook phraseBookFor(const std::vector<std::string>& callSigns, const MapObject* objects, int count,
                          KnowsWord knows, void* context) {
     PhraseBook book;
+    for (const auto& [word, phones] : VARIANT_PHONES) book.extraWords.emplace_back(word, phones);
     for (const std::string& sign : callSigns) {
         SpokenCallSign spoken;
         if (!spokenCallSign(sign, spoken)) continue;
@@ -327,6 +336,8 @@ std::string grammarFor(const PhraseBook& book) {
     std::string g = "#JSGF V1.0;\ngrammar orders;\n";
     g += "public <utterance> = <order>;\n";
     g += "<order> = <callsign> ( <instructions> | cleared for takeoff | say again );\n";
+    // The shift's own call signs only: a grammar that also knew every other call sign, so
+    // that a plane not in the shift is heard as such, lost more orders than it saved.
     g += "<callsign> = ";
     if (book.callSigns.empty()) {
         g += "<airline> <digit> <digit> [<digit>] [heavy];\n<airline> = ";

@@ -5,8 +5,6 @@
 #include <sphinxbase/err.h>
 
 #include <filesystem>
-#include <sstream>
-#include <cstdlib>
 
 struct Recogniser::Engine {
     cmd_ln_t* config = nullptr;
@@ -33,11 +31,11 @@ bool Recogniser::open(const std::string& modelDir) {
     // The recogniser's own log would fill the player's terminal.
     err_set_logfp(nullptr);
     auto e = std::make_unique<Engine>();
-    std::vector<std::string> args = {"-hmm", hmm, "-dict", dict, "-samprate", "16000", "-logfn", "/dev/null"};
-    if (const char* tune = std::getenv("QV_TUNE_ARGS")) {
-        std::istringstream in(tune);
-        for (std::string w; in >> w;) args.push_back(w);
-    }
+    // Wider beams than the recogniser's own: with them an order in hiss still reaches the
+    // grammar's end instead of coming out as nothing, and three seconds still take well
+    // under a third of a second.
+    std::vector<std::string> args = {"-hmm", hmm,  "-dict", dict,   "-samprate", "16000", "-logfn", "/dev/null",
+                                     "-beam", "1e-80", "-pbeam", "1e-80", "-wbeam", "1e-60"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     e->config = cmd_ln_parse_r(nullptr, ps_args(), int(argv.size()), argv.data(), TRUE);

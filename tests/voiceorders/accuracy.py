@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """How well spoken orders are heard: every utterance of a set made by
 tools/gen-utterances/utterances.py (orders to the planes of real shifts and talk outside the
-orders, through a radio at 20 dB and 10 dB SNR) heard by `quorvan --hear`, with the shift's
+orders, with radio hiss at 20 dB and 10 dB SNR, said into a microphone or squeezed through
+the radio band too) heard by `quorvan --hear`, with the shift's
 call signs (--calls) and, with --any-airline, also without them (any call sign of the game's
 airlines, as --hear takes without a shift). Prints the README's table; the misses go to
 standard error.
@@ -18,7 +19,8 @@ import sys
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-SNRS = (20, 10)
+CONDITIONS = ("mic20", "mic10", "radio20", "radio10")
+SAID = {"mic": "said into a microphone", "radio": "through the radio band"}
 
 
 def load(directory):
@@ -39,21 +41,22 @@ def hear(quorvan, path, airport, calls):
     return result.stdout.strip(), words
 
 
+def condition_name(condition):
+    channel, snr = condition.rstrip("0123456789"), condition.lstrip("micradio")
+    return f"{SAID[channel]}, {snr} dB"
+
+
 def rows(label, cases, heard):
     out = []
-    for snr in SNRS:
-        inside = [c for c in cases if c["expected"] != "SAY AGAIN"]
-        exact = sum(1 for c in inside if heard[c["id"], snr][0] == c["expected"])
-        again = sum(1 for c in inside if heard[c["id"], snr][0] == "SAY AGAIN")
+    inside = [c for c in cases if c["expected"] != "SAY AGAIN"]
+    outside = [c for c in cases if c["expected"] == "SAY AGAIN"]
+    for condition in CONDITIONS:
+        exact = sum(1 for c in inside if heard[c["id"], condition][0] == c["expected"])
+        again = sum(1 for c in inside if heard[c["id"], condition][0] == "SAY AGAIN")
+        wrong = sum(1 for c in outside if heard[c["id"], condition][0] != "SAY AGAIN")
         n = len(inside)
-        out.append(f"| {label}, orders, {snr} dB SNR | {n} | {100 * exact / n:.1f} % | {100 * again / n:.1f} % | "
-                   f"{100 * (n - exact - again) / n:.1f} % |")
-    for snr in SNRS:
-        outside = [c for c in cases if c["expected"] == "SAY AGAIN"]
-        wrong = sum(1 for c in outside if heard[c["id"], snr][0] != "SAY AGAIN")
-        n = len(outside)
-        out.append(f"| {label}, outside the orders, {snr} dB SNR | {n} | - | {100 * (n - wrong) / n:.1f} % | "
-                   f"{wrong} |")
+        out.append(f"| {label} | {condition_name(condition)} | {n} | {100 * exact / n:.1f} % | {100 * again / n:.1f} % | "
+                   f"{100 * (n - exact - again) / n:.1f} % | {len(outside)} | {wrong} |")
     return out
 
 
@@ -75,12 +78,13 @@ def main():
     cases = load(directory)
 
     modes = [("shift's call signs", True)] + ([("any airline", False)] if args.any_airline else [])
-    lines = ["| grammar, utterances, SNR | count | exact | say again | wrong order |", "|---|---|---|---|---|"]
+    lines = ["| call signs | utterances, hiss | orders | exact | say again | wrong order | outside the orders | taken as an order |",
+             "|---|---|---|---|---|---|---|---|"]
     misses = collections.Counter()
     started = time.time()
     dump = open(args.dump, "w") if args.dump else None
     for label, with_calls in modes:
-        jobs = [(c, snr) for c in cases for snr in SNRS]
+        jobs = [(c, snr) for c in cases for snr in CONDITIONS]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             results = pool.map(lambda job: hear(quorvan, directory / f"{job[0]['id']}-{job[1]}.wav", job[0]["airport"],
                                                 job[0]["calls"] if with_calls else ""), jobs)
@@ -90,11 +94,11 @@ def main():
             for (index, snr), (line, words) in sorted(heard.items()):
                 dump.write(f"{index}\t{snr}\t{label}\t{line}\t{words}\n")
         for c in cases:
-            for snr in SNRS:
+            for snr in CONDITIONS:
                 line, words = heard[c["id"], snr]
                 if line != c["expected"]:
                     misses[c["voice"]] += 1
-                    print(f"# {label}, {snr} dB, {c['voice']} x{c['speed']}: \"{c['words']}\" -> {line} "
+                    print(f"# {label}, {snr}, {c['voice']} x{c['speed']}: \"{c['words']}\" -> {line} "
                           f"[{words}] (wanted {c['expected']})", file=sys.stderr)
     print("\n".join(lines))
     print(f"# misses by voice: {dict(misses)}; {time.time() - started:.0f} s", file=sys.stderr)

@@ -1,4 +1,4 @@
-// The ear before the recogniser: the radio band, the hiss taken out, the level.
+// The ear before the recogniser: the hum and the hiss taken out, the level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,18 +25,18 @@ double rms(const std::vector<int16_t>& s) {
     return std::sqrt(sum / double(to - from));
 }
 
-TEST(RadioBand, KeepsSpeechAndDropsHumAndHighHiss) {
+TEST(WithoutHum, KeepsTheWholeBandOfSpeech) {
     const struct {
         double hz;
         double least, most;  // of the output's level over the input's
-    } cases[] = {{1000, 0.9, 1.1}, {2500, 0.85, 1.1}, {50, 0, 0.05}, {7000, 0, 0.05}};
+    } cases[] = {{300, 0.9, 1.05}, {1000, 0.95, 1.05}, {6000, 0.95, 1.05}, {50, 0, 0.3}, {20, 0, 0.05}};
     for (const auto& c : cases) {
         const std::vector<int16_t> in = tone(c.hz, 8000);
-        const double ratio = rms(radioBand(in)) / rms(in);
+        const double ratio = rms(withoutHum(in)) / rms(in);
         EXPECT_GE(ratio, c.least) << c.hz << " Hz";
         EXPECT_LE(ratio, c.most) << c.hz << " Hz";
     }
-    EXPECT_TRUE(radioBand({}).empty());
+    EXPECT_TRUE(withoutHum({}).empty());
 }
 
 TEST(WithoutHiss, TakingNothingGivesTheSamplesBack) {

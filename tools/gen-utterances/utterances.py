@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """Spoken orders for measuring the recogniser: orders to the planes of real shifts, said by
-Debian's speech synthesisers (espeak-ng, flite and festival voices, several speeds), put
-through a radio (a 300..3400 Hz band, hiss in the same band at 20 dB and 10 dB SNR, a
-random level), plus talk outside the orders that must be asked again.
+Debian's speech synthesisers (espeak-ng, flite and festival voices, several speeds), with
+radio hiss (white noise in a radio's 300..3400 Hz band) at 20 dB and 10 dB SNR and a random
+level, plus talk outside the orders that must be asked again. Each utterance is made twice:
+`mic`, the controller's voice as a microphone takes it with the hiss over it, and `radio`,
+the voice itself squeezed through the radio band too.
 
 Two sets that share no voice, airport, shift or sentence outside the orders: `tuning`, to
 set the recogniser by, and `heldout`, measured only.
 
 Usage: utterances.py SET OUTDIR --simtrace SIMTRACE [--count N] [--jobs J]
-Writes OUTDIR/NNNN-SNR.wav and OUTDIR/manifest.tsv: id, expected line, the shift's call
+Writes OUTDIR/NNNN-CHANNELSNR.wav (mic20, mic10, radio20, radio10) and OUTDIR/manifest.tsv: id, expected line, the shift's call
 signs (comma separated), airport, voice, speed, words. Needs espeak-ng, flite, festival,
 sox and python3-numpy.
 """
@@ -68,6 +70,7 @@ SETS = {
 }
 SPEEDS = [0.85, 1.0, 1.2]
 SNRS = (20, 10)
+CHANNELS = ("mic", "radio")
 
 
 def airport_objects(name):
@@ -151,14 +154,16 @@ def band(samples, low=300.0, high=3400.0, rate=16000):
     return numpy.fft.irfft(spectrum, samples.size)
 
 
-def radio(clean, out, snr, rng):
-    """The clean speech through a radio with hiss in its band at `snr` dB, as 16 kHz."""
+def noisy(clean, out, channel, snr, rng):
+    """The clean speech with radio hiss at `snr` dB, as 16 kHz; through the radio band too
+    for the `radio` channel."""
     with tempfile.NamedTemporaryFile(suffix=".wav") as tmp:
         subprocess.run(["sox", "-D", clean, "-r", "16000", "-c", "1", "-b", "16", tmp.name, "pad", "0.4", "0.4"],
                        check=True)
         with wave.open(tmp.name) as w:
             speech = numpy.frombuffer(w.readframes(w.getnframes()), dtype=numpy.int16).astype(numpy.float64)
-    speech = band(speech)
+    if channel == "radio":
+        speech = band(speech)
     noise = band(numpy.random.default_rng(rng.randrange(1 << 30)).normal(size=speech.size))
     voiced = speech[numpy.abs(speech) > 0.02 * numpy.abs(speech).max()]
     power = numpy.mean(voiced ** 2) if voiced.size else 1.0
@@ -214,8 +219,9 @@ def main():
         clean = out / f"{index:04d}-clean.wav"
         synthesise(text, voice, speed, str(clean))
         local = random.Random(SETS[args.set]["seed"] * 7919 + index)
-        for snr in SNRS:
-            radio(str(clean), str(out / f"{index:04d}-{snr}.wav"), snr, local)
+        for channel in CHANNELS:
+            for snr in SNRS:
+                noisy(str(clean), str(out / f"{index:04d}-{channel}{snr}.wav"), channel, snr, local)
         clean.unlink()
 
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
