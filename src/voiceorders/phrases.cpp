@@ -165,6 +165,23 @@ bool take(const std::vector<std::string>& words, size_t& at, const std::string& 
     return true;
 }
 
+// Of `spoken` (things with `words`), the one whose words match the most of words[at..];
+// advances `at` past it. Null when none matches.
+template <typename Spoken>
+const Spoken* longestAt(const std::vector<std::string>& words, size_t& at, const std::vector<Spoken>& spoken) {
+    const Spoken* best = nullptr;
+    size_t bestEnd = at;
+    for (const Spoken& s : spoken) {
+        size_t j = at;
+        if (take(words, j, s.words) && j > bestEnd) {
+            best = &s;
+            bestEnd = j;
+        }
+    }
+    at = bestEnd;
+    return best;
+}
+
 int digitAt(const std::vector<std::string>& words, size_t at) {
     if (at >= words.size()) return -1;
     for (int d = 0; d < 10; ++d)
@@ -217,15 +234,8 @@ bool readInstruction(const std::vector<std::string>& words, size_t& at, const Ph
     take(words, i, "proceed");
     if (take(words, i, "direct")) {
         // The longest name that matches, so "palm beach" is not read as "palm".
-        const SpokenObject* best = nullptr;
         size_t bestEnd = i;
-        for (const SpokenObject& o : book.objects) {
-            size_t j = i;
-            if (take(words, j, o.words) && j > bestEnd) {
-                best = &o;
-                bestEnd = j;
-            }
-        }
+        const SpokenObject* best = longestAt(words, bestEnd, book.objects);
         if (!best || order.target != NOT_HEARD || order.heading != NOT_HEARD) return false;
         order.target = best->index;
         at = bestEnd;
@@ -245,17 +255,8 @@ bool readInstruction(const std::vector<std::string>& words, size_t& at, const Ph
 // airlines with two or three digits; "heavy" after it adds the H.
 bool readCallSign(const std::vector<std::string>& words, size_t& at, const PhraseBook& book, std::string& sign) {
     if (!book.callSigns.empty()) {
-        const SpokenCallSign* best = nullptr;
-        size_t bestEnd = at;
-        for (const SpokenCallSign& c : book.callSigns) {
-            size_t j = at;
-            if (take(words, j, c.words) && j > bestEnd) {
-                best = &c;
-                bestEnd = j;
-            }
-        }
+        const SpokenCallSign* best = longestAt(words, at, book.callSigns);
         if (!best) return false;
-        at = bestEnd;
         // A heavy is the same plane with "heavy" said or left out; on a plane that is none
         // it is no call sign of this shift.
         if (take(words, at, "heavy") && !best->heavy) return false;

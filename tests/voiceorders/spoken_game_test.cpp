@@ -159,6 +159,12 @@ TEST_F(SpokenGameTest, ACallSignNotInTheShiftOrAnOrderThePlaneCannotTakeIsSayAga
     Hearing heard = hear("cessna niner niner niner hold");
     EXPECT_FALSE(heard.order.understood) << heard.words;
     giveSpokenOrder(heard.words, heard.order);
+    // Talk that is no order at all fits the bare sounds better than any order.
+    for (const char* talk : {"what is the weather like today", "good morning tower how are you"}) {
+        const Hearing chatter = hear(talk);
+        EXPECT_FALSE(chatter.order.understood) << talk << " heard as: " << chatter.words;
+        giveSpokenOrder(chatter.words, chatter.order);
+    }
     EXPECT_EQ(p.legCount, 1);
     EXPECT_EQ(airspace.score, 1000);  // nothing was charged
     EXPECT_EQ(selectedPlane, nullptr);
