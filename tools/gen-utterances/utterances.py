@@ -180,19 +180,19 @@ def noisy(clean, out, channel, snr, rng):
 
 def cases_for(name, simtrace, count):
     """(expected, call signs, airport, voice, speed, words) for every utterance of a set."""
-    spec = SETS[name]
-    rng = random.Random(spec["seed"])
+    chosen = SETS[name]
+    rng = random.Random(chosen["seed"])
     shifts = []
-    for i, airport in enumerate(spec["airports"]):
+    for i, airport in enumerate(chosen["airports"]):
         for skill in (1, 2, 3):
-            shifts.append((airport, shift_planes(simtrace, airport, skill, spec["seed"] + 31 * i + skill)))
+            shifts.append((airport, shift_planes(simtrace, airport, skill, chosen["seed"] + 31 * i + skill)))
     cases = []
-    voices = spec["voices"]
+    voices = chosen["voices"]
     for i in range(count):
         airport, planes = rng.choice(shifts)
         text, expected = random_order(rng, planes, airport_objects(airport))
         cases.append((expected, planes, airport, voices[i % len(voices)], SPEEDS[(i // len(voices)) % len(SPEEDS)], text))
-    for i, sentence in enumerate(spec["outside"] * 2):
+    for i, sentence in enumerate(chosen["outside"] * 2):
         airport, planes = rng.choice(shifts)
         signs = {s for s, _ in planes}
         other = rng.choice([s for s in (f"{a}{b}{c}" for a in AIRLINE_WORDS for b in "123456789" for c in "1234")
