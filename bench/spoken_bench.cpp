@@ -61,7 +61,7 @@ void BM_HearThreeSecondOrder(benchmark::State& state) {
         state.SkipWithError(listener.why().c_str());
         return;
     }
-    listener.setAirport(shift.objectTable, signs);
+    listener.setShift(signs, shift.objectTable);
     std::string heard;
     for (auto _ : state) {
         Hearing h = listener.hear(samples);

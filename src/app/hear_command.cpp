@@ -1,5 +1,6 @@
 #include "app/hear_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,8 +20,20 @@ int fileWidth(const std::string& path) {
     return h.screenWidth == APT_WIDTH_1024 ? 1024 : 800;
 }
 
+// "UA234,DL45H" -> {"UA234", "DL45H"}: the call signs of a shift, as a shift would give them.
+std::vector<std::string> splitCalls(const std::string& list) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from <= list.size()) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        if (comma > from) out.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return out;
+}
+
 int usageError() {
-    std::fputs("Usage: quorvan --hear FILE.wav [--airport FILE.apt]\n", stderr);
+    std::fputs("Usage: quorvan --hear FILE.wav [--airport FILE.apt] [--calls SIGN,SIGN,...]\n", stderr);
     return 2;
 }
 
@@ -28,10 +41,12 @@ int usageError() {
 
 int hearCommand(int argc, char** argv) {
     std::string wav, apt;
+    std::vector<std::string> calls;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--hear" && i + 1 < argc && wav.empty()) wav = argv[++i];
         else if (a == "--airport" && i + 1 < argc && apt.empty()) apt = argv[++i];
+        else if (a == "--calls" && i + 1 < argc && calls.empty()) calls = splitCalls(argv[++i]);
         else return usageError();
     }
     if (wav.empty()) return usageError();
@@ -57,10 +72,10 @@ int hearCommand(int argc, char** argv) {
         std::fprintf(stderr, "quorvan: %s\n", listener.why().c_str());
         return 2;
     }
-    listener.setAirport(objects);
+    listener.setShift(calls, objects);
     const Hearing heard = listener.hear(samples);
     // The words go to standard error, for tuning; the order alone to standard output.
-    std::fprintf(stderr, "heard: %s\n", heard.words.c_str());
+    std::fprintf(stderr, "heard: %s (fit %.1f, %.1f dB)\n", heard.words.c_str(), heard.fit, heard.snr);
     std::printf("%s\n", orderLine(heard.order).c_str());
     return 0;
 }

@@ -24,7 +24,7 @@ const char* const usageText =
     "  --data DIR             play with the game data in DIR\n"
     "  --demo                 let the computer controller play a shift at once\n"
     "  --replay FILE          play a shift log back (keys 1..4: 1x, 2x, 4x, 8x)\n"
-    "  --hear FILE.wav [--airport FILE.apt]\n"
+    "  --hear FILE.wav [--airport FILE.apt] [--calls SIGN,...]\n"
     "                         hear one spoken order and print it, without a screen\n"
     "  -h, --help             show this help and exit\n"
     "  --version              show the version and exit\n"

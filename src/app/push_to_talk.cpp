@@ -20,7 +20,7 @@ class WorkerEar : public Ear {
 public:
     void start() override { thread.start(); }
     void setShift(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) override {
-        thread.setAirport(objects, callSigns);
+        thread.setShift(callSigns, objects);
     }
     void hear(std::vector<int16_t> samples) override {
         thread.hear(std::move(samples));

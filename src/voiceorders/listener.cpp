@@ -1,20 +1,32 @@
 #include "voiceorders/listener.h"
 
+#include <algorithm>
+
+#include "voiceorders/front_end.h"
+
+double leastFit(double snr) { return LEAST_FIT_IN_HISS + FIT_PER_DB * std::clamp(snr, 0.0, CLEAREST_DB); }
+
 bool Listener::open(const std::string& modelDir) {
     if (!recogniser.open(modelDir)) return false;
-    return setAirport({});
+    return setShift({}, {});
 }
 
-bool Listener::setAirport(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) {
-    book = phraseBookFor(objects.data(), int(objects.size()), knowsWord, &recogniser);
-    book.callSigns = callSigns;
+bool Listener::setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects) {
+    book = phraseBookFor(callSigns, objects.data(), int(objects.size()), knowsWord, &recogniser);
     return recogniser.setPhrases(book);
 }
 
 Hearing Listener::hear(const std::vector<int16_t>& samples) {
     Hearing h;
-    h.words = recogniser.hear(samples);
+    const std::vector<int16_t> steady = withoutHum(samples);
+    h.snr = signalToHiss(steady);
+    const std::vector<int16_t> ready = levelled(withoutHiss(steady, HISS_STRENGTH, HISS_FLOOR));
+    const Heard heard = recogniser.hear(ready);
+    h.words = heard.words;
+    h.fit = heard.fit;
     h.order = readPhrase(h.words, book);
+    // Talk outside the orders fits the bare sounds better than any order: asked again.
+    if (heard.fit < leastFit(h.snr)) h.order = HeardOrder{};
     return h;
 }
 
@@ -39,10 +51,10 @@ void ListenerThread::stop() {
     if (thread.joinable()) thread.join();
 }
 
-void ListenerThread::setAirport(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) {
+void ListenerThread::setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects) {
     {
         std::lock_guard<std::mutex> hold(lock);
-        jobs.push_back({true, objects, callSigns, {}});
+        jobs.push_back({true, callSigns, objects, {}});
     }
     wake.notify_all();
 }
@@ -92,8 +104,8 @@ void ListenerThread::run(std::string modelDir) {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
-        if (job.airport) {
-            if (opened) listener.setAirport(job.objects, job.callSigns);
+        if (job.shift) {
+            if (opened) listener.setShift(job.callSigns, job.objects);
             continue;
         }
         // Without a model every utterance is a "say again".

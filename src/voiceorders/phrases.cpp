@@ -18,9 +18,6 @@ constexpr Airline AIRLINES[] = {
     {"PC", "piper cub"},  {"LR", "lear jet"},   {"GF", "gulfstream"}, {"CS", "cessna"},
 };
 
-// How much likelier the recogniser takes a call sign of the shift than any other.
-constexpr int SHIFT_SIGN_WEIGHT = 1000;
-
 constexpr const char* DIGITS[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 // The eight headings as a controller reads them, digit by digit.
@@ -44,16 +41,13 @@ constexpr std::pair<const char*, const char*> PLACE_PHONES[] = {
     {"robbinsville", "R AA B IH N Z V IH L"}, {"toccoa", "T AA K OW AH"},
 };
 
-// Everyday talk that is no order: heard as itself, so the pilot asks again instead of
-// forcing it onto the nearest call sign.
-constexpr const char* CHATTER =
-    "the | what | is | weather | today | please | tell | me | how | are | you | good | morning | hello | "
-    "thank | where | we | going | can | could | would | should | this | that | have | been | there | about | "
-    "from | with | into | over | under | time | it | very | much | yes | no | maybe | coffee | lunch | "
-    "traffic | report | contact | tower | ground | frequency | approach | wind | visibility | flight | "
-    "level | squawk | ident | expedite | caution | wake | turbulence | check | radio | position | "
-    "passengers | fuel | minutes | miles | north | south | east | west | up | down | go | stop | wait | "
-    "okay | sorry | now | then | our | your | they | he | she | my | on | off | in | out | at | by | of | to";
+// Ways the orders' words are said that the dictionary lacks: as a synthesised or hurried
+// voice says them, and "niner" as some say it.
+constexpr std::pair<const char*, const char*> VARIANT_PHONES[] = {
+    {"descend(2)", "D IY S EH N D"}, {"descend(3)", "D AH S EH N D"}, {"niner(2)", "N AY N AH"},
+    {"lufthansa(2)", "L UH F T HH AA N Z AH"}, {"iberia(2)", "IY B IH R IY AH"}, {"heading(2)", "HH EH D IH N"},
+    {"increase(2)", "IH N K R IY Z"}, {"maintain(2)", "M AH N T EY N"},
+};
 
 std::string lower(const std::string& s) {
     std::string out;
@@ -100,6 +94,25 @@ std::string spelled(const std::string& name) {
         else if (std::isalpha(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
+}
+
+// "UA234H" -> {"UA234", "united two three four", heavy}; false for a sign of no airline of
+// the game or without two or three digits 1..9.
+bool spokenCallSign(const std::string& sign, SpokenCallSign& out) {
+    if (sign.size() < 4) return false;
+    out = {};
+    out.words = airlineWords(sign.substr(0, 2));
+    if (out.words.empty()) return false;
+    size_t end = sign.size();
+    out.heavy = sign[end - 1] == 'H';
+    if (out.heavy) --end;
+    if (end - 2 < 2 || end - 2 > 3) return false;
+    for (size_t i = 2; i < end; ++i) {
+        if (sign[i] < '1' || sign[i] > '9') return false;
+        out.words += std::string(" ") + DIGITS[sign[i] - '0'];
+    }
+    out.sign = sign.substr(0, end);
+    return true;
 }
 
 // "22L" -> "two two left"; false for a designator that is not digits and one side letter.
@@ -150,6 +163,23 @@ bool take(const std::vector<std::string>& words, size_t& at, const std::string& 
         if (words[at + i] != want[i]) return false;
     at += want.size();
     return true;
+}
+
+// Of `spoken` (things with `words`), the one whose words match the most of words[at..];
+// advances `at` past it. Null when none matches.
+template <typename Spoken>
+const Spoken* longestAt(const std::vector<std::string>& words, size_t& at, const std::vector<Spoken>& spoken) {
+    const Spoken* best = nullptr;
+    size_t bestEnd = at;
+    for (const Spoken& s : spoken) {
+        size_t j = at;
+        if (take(words, j, s.words) && j > bestEnd) {
+            best = &s;
+            bestEnd = j;
+        }
+    }
+    at = bestEnd;
+    return best;
 }
 
 int digitAt(const std::vector<std::string>& words, size_t at) {
@@ -204,15 +234,8 @@ bool readInstruction(const std::vector<std::string>& words, size_t& at, const Ph
     take(words, i, "proceed");
     if (take(words, i, "direct")) {
         // The longest name that matches, so "palm beach" is not read as "palm".
-        const SpokenObject* best = nullptr;
         size_t bestEnd = i;
-        for (const SpokenObject& o : book.objects) {
-            size_t j = i;
-            if (take(words, j, o.words) && j > bestEnd) {
-                best = &o;
-                bestEnd = j;
-            }
-        }
+        const SpokenObject* best = longestAt(words, bestEnd, book.objects);
         if (!best || order.target != NOT_HEARD || order.heading != NOT_HEARD) return false;
         order.target = best->index;
         at = bestEnd;
@@ -228,9 +251,47 @@ bool readInstruction(const std::vector<std::string>& words, size_t& at, const Ph
     return false;
 }
 
+// The call sign at words[at..]: one of the shift's, or without a shift any of the game's
+// airlines with two or three digits; "heavy" after it adds the H.
+bool readCallSign(const std::vector<std::string>& words, size_t& at, const PhraseBook& book, std::string& sign) {
+    if (!book.callSigns.empty()) {
+        const SpokenCallSign* best = longestAt(words, at, book.callSigns);
+        if (!best) return false;
+        // A heavy is the same plane with "heavy" said or left out; on a plane that is none
+        // it is no call sign of this shift.
+        if (take(words, at, "heavy") && !best->heavy) return false;
+        sign = best->heavy ? best->sign + 'H' : best->sign;
+        return true;
+    }
+    const Airline* airline = nullptr;
+    for (const Airline& a : AIRLINES) {
+        if (take(words, at, a.words)) {
+            airline = &a;
+            break;
+        }
+    }
+    if (!airline) return false;
+    sign = airline->code;
+    int digits = 0;
+    for (int d; digits < 3 && (d = digitAt(words, at)) >= 1; ++at, ++digits) sign += char('0' + d);
+    if (digits < 2) return false;
+    if (take(words, at, "heavy")) sign += 'H';
+    return true;
+}
+
 std::string number(int v) { return v == NOT_HEARD ? "-" : std::to_string(v); }
 
 }  // namespace
+
+const Garble GARBLE_SOUNDS[] = {
+    {"?aa", "AA"}, {"?ae", "AE"}, {"?ah", "AH"}, {"?ao", "AO"}, {"?aw", "AW"}, {"?ay", "AY"}, {"?b", "B"},
+    {"?ch", "CH"}, {"?d", "D"},   {"?dh", "DH"}, {"?eh", "EH"}, {"?er", "ER"}, {"?ey", "EY"}, {"?f", "F"},
+    {"?g", "G"},   {"?hh", "HH"}, {"?ih", "IH"}, {"?iy", "IY"}, {"?jh", "JH"}, {"?k", "K"},   {"?l", "L"},
+    {"?m", "M"},   {"?n", "N"},   {"?ng", "NG"}, {"?ow", "OW"}, {"?oy", "OY"}, {"?p", "P"},   {"?r", "R"},
+    {"?s", "S"},   {"?sh", "SH"}, {"?t", "T"},   {"?th", "TH"}, {"?uh", "UH"}, {"?uw", "UW"}, {"?v", "V"},
+    {"?w", "W"},   {"?y", "Y"},   {"?z", "Z"},   {"?zh", "ZH"},
+};
+const int GARBLE_SOUND_COUNT = int(std::size(GARBLE_SOUNDS));
 
 std::string airlineWords(const std::string& code) {
     for (const Airline& a : AIRLINES)
@@ -238,20 +299,21 @@ std::string airlineWords(const std::string& code) {
     return {};
 }
 
-std::string callSignGrammar(const std::string& sign) {
-    const std::string airline = airlineWords(sign.substr(0, 2));
-    if (airline.empty()) return {};
-    std::string words = airline;
-    bool heavy = false;
-    for (size_t i = 2; i < sign.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(sign[i]))) words += std::string(" ") + DIGITS[sign[i] - '0'];
-        else heavy = heavy || sign[i] == 'H';
-    }
-    return grammarWords(words) + (heavy ? " [heavy]" : "");
-}
-
-PhraseBook phraseBookFor(const MapObject* objects, int count, KnowsWord knows, void* context) {
+PhraseBook phraseBookFor(const std::vector<std::string>& callSigns, const MapObject* objects, int count,
+                         KnowsWord knows, void* context) {
     PhraseBook book;
+    for (const auto& [word, phones] : VARIANT_PHONES) book.extraWords.emplace_back(word, phones);
+    for (const std::string& sign : callSigns) {
+        SpokenCallSign spoken;
+        if (!spokenCallSign(sign, spoken)) continue;
+        bool have = false;
+        for (SpokenCallSign& c : book.callSigns) {
+            if (c.sign != spoken.sign) continue;
+            c.heavy = c.heavy || spoken.heavy;
+            have = true;
+        }
+        if (!have) book.callSigns.push_back(spoken);
+    }
     for (int i = 0; i < count; ++i) {
         const MapObject& o = objects[i];
         const std::string name = field(o.name, sizeof o.name);
@@ -275,23 +337,31 @@ std::string grammarFor(const PhraseBook& book) {
     std::string g = "#JSGF V1.0;\ngrammar orders;\n";
     g += "public <utterance> = <order>;\n";
     g += "<order> = <callsign> ( <instructions> | cleared for takeoff | say again );\n";
-    std::string signs;
-    for (const std::string& sign : book.callSigns)
-        if (const std::string words = callSignGrammar(sign); !words.empty())
-            signs += (signs.empty() ? "" : " | ") + words;
-    // The shift's own call signs alone: the recogniser then rarely loses a digit of one.
-    if (!signs.empty()) g += "<callsign> = " + signs + ";\n";
-    else g += "<callsign> = <anysign>;\n";
-    g += "<anysign> = <airline> <digit> <digit> [<digit>] [heavy];\n";
-    g += "<airline> = ";
-    for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + AIRLINES[i].words;
-    g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
-    g += "<instructions> = <instruction> [[and] <instruction>] [[and] <instruction>];\n";
-    g += "<instruction> = <heading> | <altitude> | <speed> | hold";
+    // The shift's own call signs only: a grammar that also knew every other call sign, so
+    // that a plane not in the shift is heard as such, lost more orders than it saved.
+    g += "<callsign> = ";
+    if (book.callSigns.empty()) {
+        g += "<airline> <digit> <digit> [<digit>] [heavy];\n<airline> = ";
+        for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + AIRLINES[i].words;
+        g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
+    } else {
+        for (size_t i = 0; i < book.callSigns.size(); ++i) {
+            const SpokenCallSign& c = book.callSigns[i];
+            g += std::string(i ? " | " : "") + "(" + grammarWords(c.words) + (c.heavy ? " [heavy])" : ")");
+        }
+        g += ";\n";
+    }
+    // One to three instructions of different kinds, in any order: a way to go (a heading,
+    // a place or the hold), an altitude, a speed.
+    g += "<instructions> = <way> [[and] <altitude> [[and] <speed>] | [and] <speed> [[and] <altitude>]]\n"
+         "  | <altitude> [[and] <way> [[and] <speed>] | [and] <speed> [[and] <way>]]\n"
+         "  | <speed> [[and] <way> [[and] <altitude>] | [and] <altitude> [[and] <way>]];\n";
+    g += "<way> = <heading> | hold";
     if (!book.objects.empty()) g += " | <direct>";
     g += ";\n<heading> = [turn (left | right) | fly] heading <course>;\n<course> = ";
     for (size_t i = 0; i < std::size(COURSES); ++i) g += std::string(i ? " | " : "") + grammarWords(COURSES[i].words);
-    g += ";\n<altitude> = [(climb | descend) [and]] maintain (<digit> | one zero | ten) thousand;\n";
+    g += ";\n<altitude> = [(climb | descend) [and]] maintain (<thousands> | one zero | ten) thousand;\n";
+    g += "<thousands> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
     g += "<speed> = reduce speed | increase speed | [resume] normal speed;\n";
     if (!book.objects.empty()) {
         g += "<direct> = [proceed] direct <place>;\n<place> = ";
@@ -299,10 +369,13 @@ std::string grammarFor(const PhraseBook& book) {
             g += std::string(i ? " | " : "") + grammarWords(book.objects[i].words);
         g += ";\n";
     }
-    g += "<chatter> = <everyday>+;\n<everyday> = ";
-    g += CHATTER;
-    g += ";\n";
     return g;
+}
+
+std::string garbleGrammar() {
+    std::string g = "#JSGF V1.0;\ngrammar garble;\npublic <garble> = <sound>+;\n<sound> = ";
+    for (int i = 0; i < GARBLE_SOUND_COUNT; ++i) g += std::string(i ? " | " : "") + GARBLE_SOUNDS[i].word;
+    return g + ";\n";
 }
 
 HeardOrder readPhrase(const std::string& text, const PhraseBook& book) {
@@ -312,21 +385,8 @@ HeardOrder readPhrase(const std::string& text, const PhraseBook& book) {
 
     HeardOrder order;
     size_t at = 0;
-    const Airline* airline = nullptr;
-    for (const Airline& a : AIRLINES) {
-        size_t i = at;
-        if (take(words, i, a.words)) {
-            airline = &a;
-            at = i;
-            break;
-        }
-    }
-    if (!airline) return {};
-    std::string sign = airline->code;
-    int digits = 0;
-    for (int d; digits < 3 && (d = digitAt(words, at)) >= 1; ++at, ++digits) sign += char('0' + d);
-    if (digits < 2) return {};
-    if (take(words, at, "heavy")) sign += 'H';
+    std::string sign;
+    if (!readCallSign(words, at, book, sign)) return {};
     order.callSign = sign;
 
     if (take(words, at, "cleared for takeoff")) {

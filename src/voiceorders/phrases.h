@@ -30,11 +30,20 @@ struct SpokenObject {
     std::string words;  // "providence", "runway two two left"
 };
 
+// A call sign of the shift as it is spoken: "UA234" as "united two three four"; a heavy
+// may be called with or without "heavy".
+struct SpokenCallSign {
+    std::string sign;   // without the H of a heavy
+    std::string words;
+    bool heavy = false;
+};
+
 // Everything the grammar of one shift names.
 struct PhraseBook {
+    // The shift's planes; empty when there is no shift (--hear alone): then any call sign
+    // of the game's airlines.
+    std::vector<SpokenCallSign> callSigns;
     std::vector<SpokenObject> objects;
-    // The shift's own call signs ("UA234", "DL45H"); empty: any call sign of the airlines.
-    std::vector<std::string> callSigns;
     // Words of the grammar the pronouncing dictionary lacks, with their phones; the
     // recogniser adds them before it loads the grammar.
     std::vector<std::pair<std::string, std::string>> extraWords;
@@ -43,15 +52,27 @@ struct PhraseBook {
 // Whether the pronouncing dictionary knows a word (lower case). The recogniser answers it.
 using KnowsWord = bool (*)(const std::string& word, void* context);
 
-// The phrase book for an airport's objects: VORs by their long names (a word the dictionary
-// lacks is taken from the game's own list of place names, else the short name is spelled
-// out), runways as "runway" and their designator. `knows` may be null (every word known).
-// Called when a shift starts and by --hear.
-PhraseBook phraseBookFor(const MapObject* objects, int count, KnowsWord knows, void* context);
+// The phrase book for a shift's call signs ("UA234", "DL45H"; a sign of no airline of the
+// game is left out) and its airport's objects: VORs by their long names (a word the
+// dictionary lacks is taken from the game's own list of place names, else the short name is
+// spelled out), runways as "runway" and their designator. `knows` may be null (every word
+// known). Called when a shift starts and by --hear.
+PhraseBook phraseBookFor(const std::vector<std::string>& callSigns, const MapObject* objects, int count,
+                         KnowsWord knows, void* context);
 
-// The grammar text (JSGF) for a phrase book: the book's call signs (any call sign of the
-// game's airlines when it has none), the orders, and a loop of everyday words so that talk outside the orders is heard as such.
+// The grammar text (JSGF) for a phrase book: the shift's call signs and the orders.
 std::string grammarFor(const PhraseBook& book);
+
+// Talk outside the orders is told apart by how much better a loop of the language's bare
+// sounds fits the utterance than the best order does. These are those sounds as words of
+// the recogniser's dictionary, and the grammar of the loop.
+struct Garble {
+    const char* word;
+    const char* phones;
+};
+extern const Garble GARBLE_SOUNDS[];
+extern const int GARBLE_SOUND_COUNT;
+std::string garbleGrammar();
 
 // Reads a recognised word string into an order; anything that is not a whole order of
 // the grammar (or is "say again") comes back not understood. Called on every hypothesis.
@@ -63,7 +84,3 @@ std::string orderLine(const HeardOrder& order);
 
 // The spoken words of airline `code` ("UA" -> "united"), empty for an unknown code.
 std::string airlineWords(const std::string& code);
-
-// A call sign as the grammar hears it: "DL45H" -> "delta four five [heavy]" (a heavy may be
-// called without it), nines also as "niner". Empty for an airline the game does not have.
-std::string callSignGrammar(const std::string& callSign);

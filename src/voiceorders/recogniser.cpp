@@ -9,6 +9,7 @@
 struct Recogniser::Engine {
     cmd_ln_t* config = nullptr;
     ps_decoder_t* decoder = nullptr;
+    bool garbleLoaded = false;
     ~Engine() {
         if (decoder) ps_free(decoder);
         if (config) cmd_ln_free_r(config);
@@ -30,8 +31,14 @@ bool Recogniser::open(const std::string& modelDir) {
     // The recogniser's own log would fill the player's terminal.
     err_set_logfp(nullptr);
     auto e = std::make_unique<Engine>();
-    e->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(), "-samprate",
-                            "16000", "-logfn", "/dev/null", nullptr);
+    // Wider beams than the recogniser's own: with them an order in hiss still reaches the
+    // grammar's end instead of coming out as nothing, and three seconds still take well
+    // under a third of a second.
+    std::vector<std::string> args = {"-hmm", hmm,  "-dict", dict,   "-samprate", "16000", "-logfn", "/dev/null",
+                                     "-beam", "1e-80", "-pbeam", "1e-80", "-wbeam", "1e-60"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    e->config = cmd_ln_parse_r(nullptr, ps_args(), int(argv.size()), argv.data(), TRUE);
     if (e->config) e->decoder = ps_init(e->config);
     if (!e->decoder) {
         reason = "the speech recogniser could not load its model";
@@ -55,24 +62,49 @@ bool Recogniser::knows(const std::string& word) const {
 bool Recogniser::setPhrases(const PhraseBook& book) {
     if (!engine) return false;
     for (const auto& [word, phones] : book.extraWords)
-        if (!knows(word)) ps_add_word(engine->decoder, word.c_str(), phones.c_str(), TRUE);
+        if (!knows(word)) ps_add_word(engine->decoder, word.c_str(), phones.c_str(), FALSE);
+    for (int i = 0; i < GARBLE_SOUND_COUNT; ++i)
+        if (!knows(GARBLE_SOUNDS[i].word)) ps_add_word(engine->decoder, GARBLE_SOUNDS[i].word, GARBLE_SOUNDS[i].phones, FALSE);
     const std::string grammar = grammarFor(book);
     if (ps_set_jsgf_string(engine->decoder, "orders", grammar.c_str()) < 0) {
         reason = "the orders grammar was refused";
         return false;
     }
+    if (!engine->garbleLoaded) {
+        if (ps_set_jsgf_string(engine->decoder, "garble", garbleGrammar().c_str()) < 0) {
+            reason = "the garble grammar was refused";
+            return false;
+        }
+        engine->garbleLoaded = true;
+    }
     return ps_set_search(engine->decoder, "orders") >= 0;
 }
 
-std::string Recogniser::hear(const std::vector<int16_t>& samples) {
-    if (!engine || samples.empty()) return {};
-    ps_decoder_t* ps = engine->decoder;
-    if (ps_start_utt(ps) < 0) return {};
+namespace {
+
+// One pass over the utterance with the search `name`: its words and path score.
+const char* decode(ps_decoder_t* ps, const char* name, const std::vector<int16_t>& samples, int32& score) {
+    score = 0;
+    if (ps_set_search(ps, name) < 0 || ps_start_utt(ps) < 0) return nullptr;
     ps_process_raw(ps, samples.data(), samples.size(), FALSE, TRUE);
     ps_end_utt(ps);
-    int32 score = 0;
-    const char* hyp = ps_get_hyp(ps, &score);
-    return hyp ? hyp : "";
+    return ps_get_hyp(ps, &score);
+}
+
+}  // namespace
+
+Heard Recogniser::hear(const std::vector<int16_t>& samples) {
+    Heard heard;
+    if (!engine || samples.empty()) return heard;
+    ps_decoder_t* ps = engine->decoder;
+    int32 orderScore = 0, garbleScore = 0;
+    const char* hyp = decode(ps, "orders", samples, orderScore);
+    if (!hyp || !*hyp) return heard;
+    heard.words = hyp;
+    const int frames = ps_get_n_frames(ps);
+    if (decode(ps, "garble", samples, garbleScore) && frames > 0)
+        heard.fit = double(orderScore - garbleScore) / frames;
+    return heard;
 }
 
 bool knowsWord(const std::string& word, void* recogniser) {

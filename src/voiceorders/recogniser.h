@@ -15,6 +15,14 @@ constexpr const char* DEFAULT_MODEL_DIR = "/usr/share/pocketsphinx/model/en-us";
 // The sample rate the recogniser hears: 16 kHz, 16-bit mono.
 constexpr int SPEECH_RATE = 16000;
 
+// What one utterance sounded like to the recogniser.
+struct Heard {
+    std::string words;  // the best order of the grammar, "" for silence or nothing matched
+    // How much better the order fits than a loop of bare sounds, per frame (10 ms) in the
+    // recogniser's log units: low or below zero for talk that is no order.
+    double fit = 0;
+};
+
 class Recogniser {
 public:
     Recogniser();
@@ -34,8 +42,8 @@ public:
     // Listens with the grammar of `book` from now on (its extra words added first).
     bool setPhrases(const PhraseBook& book);
 
-    // The words heard in 16 kHz mono samples, "" for silence or nothing matched.
-    std::string hear(const std::vector<int16_t>& samples);
+    // What 16 kHz mono samples sound like: the best order and how well it fits.
+    Heard hear(const std::vector<int16_t>& samples);
 
 private:
     struct Engine;

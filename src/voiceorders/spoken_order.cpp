@@ -20,6 +20,12 @@ bool sameSign(const Plane& plane, const std::string& heard) {
 
 }  // namespace
 
+std::vector<std::string> shiftCallSigns(const Airspace& airspace) {
+    std::vector<std::string> signs;
+    for (const Plane& p : airspace.planes) signs.emplace_back(p.callSign, strnlen(p.callSign, sizeof p.callSign));
+    return signs;
+}
+
 Plane* planeForOrder(Airspace& airspace, const HeardOrder& order) {
     if (!order.understood) return nullptr;
     for (Plane& p : airspace.planes) {

@@ -2,8 +2,14 @@
 // A heard order meets the shift: which plane it names, whether that plane can take it,
 // and the pilot's "say again" when it cannot. Works on any airspace, so the program, the
 // trace tool and the tests judge spoken orders the same way.
+#include <string>
+#include <vector>
+
 #include "sim/airspace.h"
 #include "voiceorders/phrases.h"
+
+// The call signs of every plane of the shift, for the grammar the shift is heard with.
+std::vector<std::string> shiftCallSigns(const Airspace& airspace);
 
 // The plane of the shift a heard order names (its call sign with or without "heavy"), in
 // play and able to take that order: a take-off clearance only a waiting departure, any

@@ -19,12 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ShiftGrammar, NamesTheShiftsCallSignsAlone) {
-    PhraseBook book;
-    EXPECT_NE(grammarFor(book).find("<callsign> = <anysign>;"), std::string::npos);
-    book.callSigns = {"UA239", "DL45H", "ZZ12"};  // ZZ: no airline of the game
+    EXPECT_NE(grammarFor(PhraseBook{}).find("<airline>"), std::string::npos);
+    // ZZ: no airline of the game, left out.
+    const PhraseBook book = phraseBookFor({"UA239", "DL45H", "ZZ12"}, nullptr, 0, nullptr, nullptr);
     const std::string g = grammarFor(book);
-    EXPECT_NE(g.find("<callsign> = united two three (nine | niner) | delta four five [heavy];"), std::string::npos) << g;
-    EXPECT_EQ(callSignGrammar("ZZ12"), "");
+    EXPECT_NE(g.find("<callsign> = (united two three (nine | niner)) | (delta four five [heavy]);"), std::string::npos)
+        << g;
+    EXPECT_EQ(g.find("<airline>"), std::string::npos) << g;
 }
 
 // The worker hears with the grammar of the shift it was last given: its airport's places and
@@ -53,10 +54,10 @@ TEST(ShiftGrammar, EachNewShiftGivesTheWorkerItsGrammar) {
         return std::string("(nothing)");
     };
     int providence = -1;
-    for (const SpokenObject& o : phraseBookFor(boston.objects, boston.objectCount, nullptr, nullptr).objects)
+    for (const SpokenObject& o : phraseBookFor({}, boston.objects, boston.objectCount, nullptr, nullptr).objects)
         if (o.words == "providence") providence = o.index;
     ASSERT_GE(providence, 0);
-    worker.setAirport(boston.objectTable, {"DL56", "UA234", "AA45"});
+    worker.setShift({"DL56", "UA234", "AA45"}, boston.objectTable);
     EXPECT_EQ(hear(direct), "UA234 EXEC - - - " + std::to_string(providence));
     // A call sign of no plane of the shift is never heard: what is heard names one that is.
     const std::string heardOther = hear(other);
@@ -64,7 +65,7 @@ TEST(ShiftGrammar, EachNewShiftGivesTheWorkerItsGrammar) {
                 heardOther.rfind("AA45 ", 0) == 0)
         << heardOther;
     // Denver has no Providence: the same words are no order there.
-    worker.setAirport(denver.objectTable, {"UA234"});
+    worker.setShift({"UA234"}, denver.objectTable);
     EXPECT_EQ(hear(direct), "SAY AGAIN");
     std::string why;
     EXPECT_FALSE(worker.failed(&why)) << why;

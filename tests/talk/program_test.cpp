@@ -240,7 +240,10 @@ public:
         worker = std::thread([this, words] {
             std::unique_lock<std::mutex> hold(lock);
             wake.wait_for(hold, std::chrono::seconds(10), [this] { return released; });
-            done.push_back({words, readPhrase(words, PhraseBook{})});
+            Hearing h;
+            h.words = words;
+            h.order = readPhrase(words, PhraseBook{});
+            done.push_back(h);
         });
     }
     std::optional<Hearing> take() override {

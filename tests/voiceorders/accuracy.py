@@ -1,161 +1,107 @@
 #!/usr/bin/python3
-"""How well spoken orders are heard: a set of orders said by Debian's speech synthesisers
-(espeak-ng and flite voices, several speeds), put through a radio band with noise at 20 dB
-and 10 dB SNR, each heard by `quorvan --hear`, and a set of talk outside the orders that
-must all come back SAY AGAIN. Prints the README's table.
+"""How well spoken orders are heard: every utterance of a set made by
+tools/gen-utterances/utterances.py (orders to the planes of real shifts and talk outside the
+orders, with radio hiss at 20 dB and 10 dB SNR, said into a microphone or squeezed through
+the radio band too) heard by `quorvan --hear`, with the shift's
+call signs (--calls) and, with --any-airline, also without them (any call sign of the game's
+airlines, as --hear takes without a shift). Prints the README's table; the misses go to
+standard error.
 
-Usage: accuracy.py QUORVAN AIRPORT.apt [--count N] [--seed S] [--jobs J]
-Needs espeak-ng, flite, sox and python3-numpy.
+Usage: accuracy.py QUORVAN [--set heldout|tuning] [--dir DIR] [--any-airline] [--jobs J]
+The set is made in DIR (default build/utterances/SET) unless DIR already holds it.
 """
 import argparse
+import collections
 import concurrent.futures
 import pathlib
-import random
 import subprocess
 import sys
-import tempfile
-import wave
+import time
 
-import numpy
-
-AIRLINES = [("UA", "United"), ("DL", "Delta"), ("NW", "Northwest"), ("IB", "Iberia"), ("TW", "T W A"),
-            ("AA", "American"), ("LF", "Lufthansa"), ("QA", "Qantas"), ("KL", "K L M"),
-            ("CO", "Continental"), ("US", "U S Air"), ("CH", "Cherokee"), ("PC", "Piper Cub"),
-            ("LR", "Lear jet"), ("GF", "Gulfstream"), ("CS", "Cessna")]
-DIGITS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "niner"]
-COURSES = {0: "three six zero", 45: "zero four five", 90: "zero niner zero", 135: "one three five",
-           180: "one eight zero", 225: "two two five", 270: "two seven zero", 315: "three one five"}
-# The Boston airport's objects by index, as said.
-PLACES = {0: "Lawrence", 1: "Pease", 2: "Manchester", 3: "Gardner", 4: "Providence", 5: "Provincetown",
-          6: "runway two two left", 7: "runway two seven", 8: "runway two two right"}
-VOICES = [("espeak-ng", "en-us"), ("espeak-ng", "en-us+f2"), ("espeak-ng", "en-us+m3"),
-          ("espeak-ng", "en-us+klatt"), ("flite", "kal16"), ("flite", "slt"), ("flite", "awb"), ("flite", "rms")]
-SPEEDS = [0.85, 1.0, 1.2]
-OUTSIDE = ["what is the weather like today", "good morning tower how are you", "Delta five six descend to flight level three",
-           "American one two contact ground point niner", "please tell me where we are going",
-           "United two three four squawk seven seven zero zero", "can you say that once more",
-           "Qantas one seven expect the ILS approach", "wind calm visibility ten miles",
-           "Lufthansa four five turn right now", "traffic at your two o'clock", "have a nice day",
-           "Iberia three four report the field in sight", "monitor tower on one one eight point seven",
-           "the coffee machine is broken again", "Cessna one two go around", "hello is anybody there",
-           "Delta five six heading", "American climb", "Continental nine eight expedite your descent"]
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CONDITIONS = ("mic20", "mic10", "radio20", "radio10")
+SAID = {"mic": "said into a microphone", "radio": "through the radio band"}
 
 
-def random_order(rng):
-    code, airline = rng.choice(AIRLINES)
-    digits = [rng.randint(1, 9) for _ in range(rng.choice([2, 3]))]
-    sign = code + "".join(map(str, digits))
-    said = airline + " " + " ".join(DIGITS[d] for d in digits)
-    alt = heading = speed = target = "-"
-    kind = rng.choice(["heading", "altitude", "speed", "direct", "hold", "takeoff", "heading+altitude"])
-    words = []
-    if kind == "takeoff":
-        return said + " cleared for takeoff", sign + " TAKEOFF"
-    if "heading" in kind:
-        heading = rng.choice(list(COURSES))
-        words.append(rng.choice(["turn left heading", "turn right heading", "fly heading"]) + " " + COURSES[heading])
-        target = -1
-    if "altitude" in kind:
-        alt = rng.randint(1, 10)
-        thousands = "one zero" if alt == 10 else DIGITS[alt]
-        words.append(rng.choice(["climb and maintain", "descend and maintain", "maintain"]) + f" {thousands} thousand")
-    if kind == "speed":
-        speed, phrase = rng.choice([(-1, "reduce speed"), (1, "increase speed"), (0, "resume normal speed")])
-        words.append(phrase)
-    if kind == "direct":
-        target = rng.choice(list(PLACES))
-        words.append("direct " + PLACES[target])
-    if kind == "hold":
-        target = "HOLD"
-        words.append("hold")
-    return said + " " + " and ".join(words), f"{sign} EXEC {alt} {heading} {speed} {target}"
+def load(directory):
+    cases = []
+    for line in (directory / "manifest.tsv").read_text().splitlines():
+        index, expected, calls, airport, voice, speed, words = line.split("\t")
+        cases.append({"id": index, "expected": expected, "calls": calls, "airport": airport, "voice": voice,
+                      "speed": speed, "words": words})
+    return cases
 
 
-def synthesise(text, voice, speed, path):
-    engine, name = voice
-    if engine == "espeak-ng":
-        subprocess.run(["espeak-ng", "-v", name, "-s", str(int(165 * speed)), "-w", path, text], check=True)
-    else:
-        subprocess.run(["flite", "-voice", name, "--setf", f"duration_stretch={1 / speed:.2f}", "-t", text, "-o", path],
-                       check=True, stdout=subprocess.DEVNULL)
+def hear(quorvan, path, airport, calls):
+    command = [quorvan, "--hear", str(path), "--airport", str(ROOT / f"data/apt/{airport}8.apt")]
+    if calls:
+        command += ["--calls", calls]
+    result = subprocess.run(command, capture_output=True, text=True)
+    words = result.stderr.strip().removeprefix("heard: ")
+    return result.stdout.strip(), words
 
 
-def radio(clean, out, snr, rng):
-    """The clean speech through a 300..3400 Hz radio with noise at `snr` dB, as 16 kHz."""
-    band = out + ".band.wav"
-    subprocess.run(["sox", clean, "-r", "16000", "-c", "1", band, "sinc", "300-3400", "pad", "0.3", "0.3"], check=True)
-    with wave.open(band) as w:
-        speech = numpy.frombuffer(w.readframes(w.getnframes()), dtype=numpy.int16).astype(numpy.float64)
-    noise = numpy.random.default_rng(rng.randrange(1 << 30)).normal(size=speech.size)
-    # Radio hiss is band-limited too: a gentle low-pass of the white noise.
-    noise = numpy.convolve(noise, numpy.ones(3) / 3, mode="same")
-    voiced = speech[numpy.abs(speech) > 0.02 * numpy.abs(speech).max()]
-    power = numpy.mean(voiced ** 2) if voiced.size else 1.0
-    noise *= numpy.sqrt(power / (10 ** (snr / 10)) / numpy.mean(noise ** 2))
-    mixed = numpy.clip(speech + noise, -32768, 32767).astype(numpy.int16)
-    with wave.open(out, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(16000)
-        w.writeframes(mixed.tobytes())
-    pathlib.Path(band).unlink()
+def condition_name(condition):
+    channel, snr = condition.rstrip("0123456789"), condition.lstrip("micradio")
+    return f"{SAID[channel]}, {snr} dB"
 
 
-def hear(quorvan, airport, path):
-    result = subprocess.run([quorvan, "--hear", path, "--airport", airport], capture_output=True, text=True)
-    return result.stdout.strip()
+def rows(label, cases, heard):
+    out = []
+    inside = [c for c in cases if c["expected"] != "SAY AGAIN"]
+    outside = [c for c in cases if c["expected"] == "SAY AGAIN"]
+    for condition in CONDITIONS:
+        exact = sum(1 for c in inside if heard[c["id"], condition][0] == c["expected"])
+        again = sum(1 for c in inside if heard[c["id"], condition][0] == "SAY AGAIN")
+        wrong = sum(1 for c in outside if heard[c["id"], condition][0] != "SAY AGAIN")
+        n = len(inside)
+        out.append(f"| {label} | {condition_name(condition)} | {n} | {100 * exact / n:.1f} % | {100 * again / n:.1f} % | "
+                   f"{100 * (n - exact - again) / n:.1f} % | {len(outside)} | {wrong} |")
+    return out
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("quorvan")
-    ap.add_argument("airport")
-    ap.add_argument("--count", type=int, default=300)
-    ap.add_argument("--seed", type=int, default=20240)
-    ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("--set", default="heldout", choices=["heldout", "tuning"])
+    ap.add_argument("--dir")
+    ap.add_argument("--any-airline", action="store_true")
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--dump", help="also write every hearing there (id, SNR, grammar, line, words), for tuning")
     args = ap.parse_args()
-    rng = random.Random(args.seed)
-    cases = []  # (text, expected, voice, speed)
-    for i in range(args.count):
-        text, expected = random_order(rng)
-        cases.append((text, expected, VOICES[i % len(VOICES)], SPEEDS[(i // len(VOICES)) % len(SPEEDS)]))
-    for i, text in enumerate(OUTSIDE * 2):
-        cases.append((text, "SAY AGAIN", VOICES[(i * 3) % len(VOICES)], SPEEDS[i % len(SPEEDS)]))
+    quorvan = pathlib.Path(args.quorvan).resolve()
+    directory = pathlib.Path(args.dir) if args.dir else quorvan.parents[1] / "utterances" / args.set
+    if not (directory / "manifest.tsv").exists():
+        simtrace = quorvan.parents[1] / "tools/simtrace/simtrace"
+        subprocess.run([sys.executable, str(ROOT / "tools/gen-utterances/utterances.py"), args.set, str(directory),
+                        "--simtrace", str(simtrace), "--jobs", str(args.jobs)], check=True)
+    cases = load(directory)
 
-    with tempfile.TemporaryDirectory() as tmp:
-        def run(index):
-            text, expected, voice, speed = cases[index]
-            clean = f"{tmp}/{index}.wav"
-            synthesise(text, voice, speed, clean)
-            local = random.Random(args.seed * 7919 + index)
-            heard = {}
-            for snr in (20, 10):
-                noisy = f"{tmp}/{index}-{snr}.wav"
-                radio(clean, noisy, snr, local)
-                heard[snr] = hear(args.quorvan, args.airport, noisy)
-            return heard
-
+    modes = [("shift's call signs", True)] + ([("any airline", False)] if args.any_airline else [])
+    lines = ["| call signs | utterances, hiss | orders | exact | say again | wrong order | outside the orders | taken as an order |",
+             "|---|---|---|---|---|---|---|---|"]
+    misses = collections.Counter()
+    started = time.time()
+    dump = open(args.dump, "w") if args.dump else None
+    for label, with_calls in modes:
+        jobs = [(c, snr) for c in cases for snr in CONDITIONS]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            results = list(pool.map(run, range(len(cases))))
-
-    print("| condition | orders | exact | say again | wrong order |")
-    print("|---|---|---|---|---|")
-    for snr in (20, 10):
-        inside = [(c, r[snr]) for c, r in zip(cases, results) if c[1] != "SAY AGAIN"]
-        exact = sum(1 for c, h in inside if h == c[1])
-        again = sum(1 for c, h in inside if h == "SAY AGAIN")
-        print(f"| in the grammar, {snr} dB SNR | {len(inside)} | {100 * exact / len(inside):.1f} % | "
-              f"{100 * again / len(inside):.1f} % | {100 * (len(inside) - exact - again) / len(inside):.1f} % |")
-    for snr in (20, 10):
-        outside = [(c, r[snr]) for c, r in zip(cases, results) if c[1] == "SAY AGAIN"]
-        wrong = sum(1 for c, h in outside if h != "SAY AGAIN")
-        print(f"| outside the grammar, {snr} dB SNR | {len(outside)} | - | "
-              f"{100 * (len(outside) - wrong) / len(outside):.1f} % | {wrong} |")
-    if "--verbose" in sys.argv or True:
-        for c, r in zip(cases, results):
-            for snr in (20, 10):
-                if r[snr] != c[1]:
-                    print(f"# {snr} dB {c[2][1]} x{c[3]}: \"{c[0]}\" -> {r[snr]} (wanted {c[1]})", file=sys.stderr)
+            results = pool.map(lambda job: hear(quorvan, directory / f"{job[0]['id']}-{job[1]}.wav", job[0]["airport"],
+                                                job[0]["calls"] if with_calls else ""), jobs)
+            heard = {(c["id"], snr): r for (c, snr), r in zip(jobs, results)}
+        lines += rows(label, cases, heard)
+        if dump:
+            for (index, snr), (line, words) in sorted(heard.items()):
+                dump.write(f"{index}\t{snr}\t{label}\t{line}\t{words}\n")
+        for c in cases:
+            for snr in CONDITIONS:
+                line, words = heard[c["id"], snr]
+                if line != c["expected"]:
+                    misses[c["voice"]] += 1
+                    print(f"# {label}, {snr}, {c['voice']} x{c['speed']}: \"{c['words']}\" -> {line} "
+                          f"[{words}] (wanted {c['expected']})", file=sys.stderr)
+    print("\n".join(lines))
+    print(f"# misses by voice: {dict(misses)}; {time.time() - started:.0f} s", file=sys.stderr)
 
 
 if __name__ == "__main__":

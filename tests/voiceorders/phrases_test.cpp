@@ -24,7 +24,7 @@ const MapObject OBJECTS[] = {object("PVD", "Providence", false), object("PBI", "
 
 bool knowsAllBut(const std::string& word, void*) { return word != "barkway" && word != "zqxville"; }
 
-PhraseBook book() { return phraseBookFor(OBJECTS, int(std::size(OBJECTS)), knowsAllBut, nullptr); }
+PhraseBook book() { return phraseBookFor({}, OBJECTS, int(std::size(OBJECTS)), knowsAllBut, nullptr); }
 
 TEST(ReadPhrase, EveryKindOfOrderAndItsFields) {
     const struct {
@@ -74,13 +74,43 @@ TEST(ReadPhrase, AnythingButAWholeOrderIsSayAgain) {
     EXPECT_EQ(orderLine(readPhrase("", b)), "SAY AGAIN");
 }
 
+TEST(PhraseBook, AShiftIsHeardByItsOwnCallSignsOnly) {
+    const PhraseBook b = phraseBookFor({"UA234", "DL45H", "XX12", "UA1", "UA2345", "UA102", "DL45", "KL71"}, OBJECTS,
+                                       int(std::size(OBJECTS)), knowsAllBut, nullptr);
+    ASSERT_EQ(b.callSigns.size(), 3u);  // no airline, too few or many digits, a zero; DL45 twice
+    EXPECT_EQ(b.callSigns[1].words, "delta four five");
+    EXPECT_TRUE(b.callSigns[1].heavy);
+    const struct {
+        const char* words;
+        const char* line;
+    } cases[] = {
+        {"united two three four hold", "UA234 EXEC - - - HOLD"},
+        {"delta four five hold", "DL45H EXEC - - - HOLD"},  // a heavy with "heavy" left out
+        {"delta four five heavy hold", "DL45H EXEC - - - HOLD"},
+        {"k l m seven one cleared for takeoff", "KL71 TAKEOFF"},
+        {"united two three four heavy hold", "SAY AGAIN"},  // that plane is no heavy
+        {"american one two hold", "SAY AGAIN"},             // no plane of this shift
+        {"united two three hold", "SAY AGAIN"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(orderLine(readPhrase(c.words, b)), c.line) << c.words;
+    const std::string g = grammarFor(b);
+    for (const char* part : {"(united two three four)", "(delta four five [heavy])", "(k l m seven one)"})
+        EXPECT_NE(g.find(part), std::string::npos) << part;
+    EXPECT_EQ(g.find("american"), std::string::npos) << "only the shift's airlines";
+}
+
 TEST(PhraseBook, PlacesTheDictionaryLacksAreSpokenOrSpelled) {
     const PhraseBook b = book();
     ASSERT_EQ(b.objects.size(), std::size(OBJECTS));
     EXPECT_EQ(b.objects[3].words, "runway two two left");
     EXPECT_EQ(b.objects[4].words, "barkway");  // the game's own phones
-    ASSERT_EQ(b.extraWords.size(), 1u);
-    EXPECT_EQ(b.extraWords[0].first, "barkway");
+    int barkway = 0, zqx = 0;
+    for (const auto& [word, phones] : b.extraWords) {
+        barkway += word == "barkway";
+        zqx += word.find("zqx") != std::string::npos;
+    }
+    EXPECT_EQ(barkway, 1);
+    EXPECT_EQ(zqx, 0);
     EXPECT_EQ(b.objects[5].words, "z q x");  // no phones anywhere: the short name spelled
     const std::string g = grammarFor(b);
     for (const char* part : {"palm beach", "runway two two left", "runway (nine | niner)", "z q x", "barkway",

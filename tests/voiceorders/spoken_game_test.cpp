@@ -14,6 +14,7 @@
 #include "sim/airport.h"
 #include "voiceorders/listener.h"
 #include "voiceorders/phrases.h"
+#include "voiceorders/spoken_order.h"
 #include "voiceorders/wav.h"
 #include "voiceorders/said.h"
 
@@ -33,7 +34,7 @@ struct SpokenGameTest : ::testing::Test {
         ASSERT_TRUE(loadAirport(airspace, std::string(QV_SOURCE_DIR) + "/data/apt/boston8.apt"));
         newShift(airspace, SKILL_EASY);
         listener = new Listener;
-        if (listener->open()) listener->setAirport(airspace.objectTable);
+        if (listener->open()) listener->setShift(shiftCallSigns(airspace), airspace.objectTable);
     }
     static void TearDownTestSuite() {
         delete listener;
@@ -130,10 +131,17 @@ TEST_F(SpokenGameTest, ADepartureIsClearedForTakeoff) {
 
 TEST_F(SpokenGameTest, ACallSignNotInTheShiftOrAnOrderThePlaneCannotTakeIsSayAgain) {
     Plane& p = flying();
-    // Two like digits running are never drawn for a call sign: no plane is called this.
+    // Two like digits running are never drawn for a call sign: no plane is called this,
+    // and the shift's grammar knows only its own planes. The pilots ask again.
     Hearing heard = hear("cessna niner niner niner hold");
-    ASSERT_TRUE(heard.order.understood) << heard.words;
+    EXPECT_FALSE(heard.order.understood) << heard.words;
     giveSpokenOrder(heard.words, heard.order);
+    // Talk that is no order at all fits the bare sounds better than any order.
+    for (const char* talk : {"what is the weather like today", "good morning tower how are you"}) {
+        const Hearing chatter = hear(talk);
+        EXPECT_FALSE(chatter.order.understood) << talk << " heard as: " << chatter.words;
+        giveSpokenOrder(chatter.words, chatter.order);
+    }
     EXPECT_EQ(p.legCount, 1);
     EXPECT_EQ(airspace.score, 1000);  // nothing was charged
     EXPECT_EQ(selectedPlane, nullptr);

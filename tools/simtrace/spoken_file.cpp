@@ -81,7 +81,7 @@ void listenToShift() {
     }
     std::vector<std::string> signs;
     for (const Plane& p : airspace.planes) signs.emplace_back(p.callSign, strnlen(p.callSign, sizeof p.callSign));
-    listener->setAirport(airspace.objectTable, signs);
+    listener->setShift(signs, airspace.objectTable);
 }
 
 void giveSpoken(const SpokenLine& line) {

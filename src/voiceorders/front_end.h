@@ -1,0 +1,32 @@
+#pragma once
+// The ear before the recogniser: an utterance as the microphone gave it, made the same for
+// every speaker and set: the mains hum and the steady hiss taken out, then brought to one
+// level, loud or quiet as it was said.
+#include <cstdint>
+#include <vector>
+
+// Below this, Hz, there is hum and rumble and no speech.
+constexpr double HUM_HZ = 100;
+// The level an utterance is brought to: its loudest tenth of a percent at this peak.
+constexpr int SPEECH_PEAK = 16000;
+// A quiet utterance is lifted at most this much, so that silence stays silence.
+constexpr double MOST_GAIN = 40;
+
+// 16 kHz mono samples without what lies below HUM_HZ (two second-order sections). The
+// band of the speech itself is all kept: the recogniser's model was made from speech of
+// the whole band, and without the hiss of /s/ "six" sounds like "two".
+std::vector<int16_t> withoutHum(const std::vector<int16_t>& samples);
+// The radio's steady hiss taken out: its spectrum is learnt from the quietest moments of
+// the utterance itself (the mean spectrum of its quietest fifth of moments) and each band of
+// every moment kept by how far it stands above that hiss. `strength` scales how much is
+// taken; `floor` is the least of a band that is kept.
+std::vector<int16_t> withoutHiss(const std::vector<int16_t>& samples, double strength, double floor);
+
+// How far the words stand above the steady hiss, in dB: the mean power of the loudest half
+// of 20 ms moments against that of the quietest fifth. 60 for a silent background, 0 for
+// too short an utterance or one that is all hiss.
+double signalToHiss(const std::vector<int16_t>& samples);
+
+// The samples scaled so that their loudest tenth of a percent peaks at SPEECH_PEAK (lifted
+// at most MOST_GAIN times).
+std::vector<int16_t> levelled(const std::vector<int16_t>& samples);
