@@ -31,15 +31,32 @@ declare -A max_len=([airport_fuzz]=65536 [midi_fuzz]=16384 [hiscore_fuzz]=2048 [
 # folder that costs nothing, elsewhere it held the options target to a few hundred runs a second.
 fuzz_tmp=/dev/shm
 [ -d "$fuzz_tmp" ] && [ -w "$fuzz_tmp" ] || fuzz_tmp="${TMPDIR:-/tmp}"
-for t in "${targets[@]}"; do
+# One target a core at a time: the short run in `make test` takes its seconds once per core,
+# not once per target.
+fuzz_one() {
+    local t=$1 limit rc=0
     if [ -n "$runs" ]; then limit=(-runs="$runs"); else limit=(-max_total_time="$seconds"); fi
     echo "fuzzing ${t%_fuzz}: ${limit[*]}"
     # Standard output closed: the orders target prints simtrace's lines.
     (cd "$build" && TMPDIR="$fuzz_tmp" QV_REPLAY_APT="$root/data/apt/boston8.apt" "$build/fuzz/$t" "${limit[@]}" -max_len="${max_len[$t]}" -rss_limit_mb=2048 -close_fd_mask=1 \
-        -artifact_prefix="$build/$t-" "$build/corpus/${t%_fuzz}" 2>"$build/$t.log") || {
+        -artifact_prefix="$build/$t-" "$build/corpus/${t%_fuzz}" 2>"$build/$t.log") || rc=$?
+    echo "$rc" >"$build/$t.rc"
+}
+cores=$(nproc)
+for t in "${targets[@]}"; do
+    rm -f "$build/$t.rc"
+    while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
+    fuzz_one "$t" &
+done
+wait
+failed=0
+for t in "${targets[@]}"; do
+    if [ "$(cat "$build/$t.rc" 2>/dev/null)" = 0 ]; then
+        echo "${t%_fuzz}: $(tail -1 "$build/$t.log")"
+    else
         tail -40 "$build/$t.log"
         echo "$t failed: log $build/$t.log" >&2
-        exit 1
-    }
-    tail -1 "$build/$t.log"
+        failed=1
+    fi
 done
+exit "$failed"
