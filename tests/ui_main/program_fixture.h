@@ -61,6 +61,7 @@ struct ProgramFixture : ::testing::Test {
     }
 
     void TearDown() override {
+        resetShiftHooks();  // whatever recorder the test put in place of a step
         headless::setWaitHook(nullptr);
         setMessageSink(nullptr);
         fs::remove_all(folder);
