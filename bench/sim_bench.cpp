@@ -6,11 +6,7 @@
 // run is the whole 2400 s. Reported per shift and per step.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
-#include <vector>
-
-#include "sim/airport.h"
+#include "bench_airport.h"
 #include "sim/airspace.h"
 #include "sim/gametime.h"
 #include "sim/movement.h"
@@ -21,39 +17,16 @@
 
 namespace {
 
-MapObject beacon(const char* name, int gx, int gy, bool vor, int heading = 0, bool major = false) {
-    MapObject o{};
-    std::snprintf(o.name, sizeof o.name, "%s", name);
-    o.pixelX = uint16_t(gx * CELL_PIXELS_800 + 5);
-    o.pixelY = uint16_t(gy * CELL_PIXELS_800 + 5);
-    o.isVor = vor;
-    o.isRunway = !vor;
-    o.isMajor = major;
-    o.heading = uint16_t(heading);
-    return o;
-}
-
 // Six exit beacons round the edge and three runways near the middle.
-void loadBenchAirport(Airspace& as) {
-    const std::vector<MapObject> objects = {
-        beacon("NTH", 24, 2, true),   beacon("EST", 46, 24, true),  beacon("STH", 24, 46, true),
-        beacon("WST", 2, 24, true),   beacon("NE", 38, 9, true),    beacon("SW", 10, 39, true),
-        beacon("04", 20, 26, false, 45, true), beacon("22", 27, 22, false, 225), beacon("09", 22, 30, false, 90),
-    };
-    AptHeader h{};
-    h.magic = APT_MAGIC;
-    std::strcpy(h.airportName, "Bench Field");
-    h.objectCount = uint16_t(objects.size());
-    h.objectsOffset = sizeof h;
-    h.pictureOffset = uint32_t(sizeof h + objects.size() * sizeof(MapObject));
-    h.screenWidth = 800;
-    h.complete1 = h.complete2 = h.complete3 = h.formatOne = 1;
-    as.file.bytes.assign(h.pictureOffset, 0);
-    std::memcpy(as.file.bytes.data(), &h, sizeof h);
-    std::memcpy(as.file.bytes.data() + sizeof h, objects.data(), objects.size() * sizeof(MapObject));
-    as.file.size = uint32_t(as.file.bytes.size());
-    as.file.loaded = 1;
-    prepareLoadedAirport(as, "bench.apt");
+void loadShiftAirport(Airspace& as) {
+    loadBenchAirport(as, "Bench Field",
+                     {
+                         benchBeacon("NTH", 24, 2), benchBeacon("EST", 46, 24), benchBeacon("STH", 24, 46),
+                         benchBeacon("WST", 2, 24), benchBeacon("NE", 38, 9), benchBeacon("SW", 10, 39),
+                         benchRunway("04", 20, 26, 45, true), benchRunway("22", 27, 22, 225),
+                         benchRunway("09", 22, 30, 90),
+                     },
+                     "bench.apt");
 }
 
 void routeEveryone(Airspace& as) {
@@ -67,7 +40,7 @@ void routeEveryone(Airspace& as) {
 void BM_HardShift(benchmark::State& state) {
     airspace.settings = SimSettings{};
     airspace.settings.autoSelect = 1;
-    loadBenchAirport(airspace);
+    loadShiftAirport(airspace);
     long steps = 0;
     for (auto _ : state) {
         seedRandom(2024);

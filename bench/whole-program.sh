@@ -11,9 +11,7 @@ build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../tests/xvfb/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+workspace
 hz=$(getconf CLK_TCK)
 
 # A black root, so the first lit pixel is the game's.

@@ -16,7 +16,12 @@
 #include "dialogs/about.h"
 #include "dialogs/hiscores.h"
 #include "dialogs/schedule.h"
+#include "displays/flight_panel.h"
+#include "displays/lamps.h"
 #include "displays/palette.h"
+#include "displays/press_release.h"
+#include "displays/ticker.h"
+#include "media/high_score_video.h"
 #include "media/music.h"
 #include "platform/windows/display.h"
 #include "radar/radar.h"
@@ -35,7 +40,7 @@ void repaintRadar() {
 }
 
 void rebuildAndRepaintRadar() {
-    if (shiftHooks().rebuildRadar) shiftHooks().rebuildRadar();
+    shiftHooks().rebuildRadar();
     repaintRadar();
 }
 
@@ -126,10 +131,31 @@ void giveFocusBack() {
 
 }  // namespace
 
+namespace {
+
+ShiftHooks programShiftHooks() {
+    ShiftHooks h;
+    h.clearTicker = clearTicker;
+    h.clearStrips = clearStripsAndSelection;
+    h.clearPanelPlane = clearPanelPlane;
+    h.lampsOff = lampsOff;
+    h.rebuildRadar = [] { composeRadarBackground(airportPicture); };
+    h.clearTickerReport = [] { setResultPending(false); };
+    h.offerScore = offerFinalScore;
+    h.gameOver = onGameOver;
+    h.pressRelease = showPressRelease;
+    h.newHighScore = showNewHighScore;
+    return h;
+}
+
+}  // namespace
+
 ShiftHooks& shiftHooks() {
-    static ShiftHooks hooks;
+    static ShiftHooks hooks = programShiftHooks();
     return hooks;
 }
+
+void resetShiftHooks() { shiftHooks() = programShiftHooks(); }
 
 const ui::AcceleratorTable& mainAccelerators() {
     static const ui::AcceleratorTable table = loadAccelerators(ACCELERATORS_MAIN);
@@ -271,20 +297,18 @@ void endShift() {
     running = 0;
     if (mainWindow) wm::invalidateRect(mainWindow);
     ShiftHooks& h = shiftHooks();
-    if (h.clearTicker) h.clearTicker();
-    if (h.clearStrips) h.clearStrips();
+    h.clearTicker();
+    h.clearStrips();
     resetClock();
-    if (h.clearPanelPlane) h.clearPanelPlane();
-    else clearPanelPlane();
-    if (h.lampsOff) h.lampsOff();
+    h.clearPanelPlane();
+    h.lampsOff();
     if (mainWindow)
         if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_HIDE);
 }
 
 void showResult() {
     ShiftHooks& h = shiftHooks();
-    if (h.clearTickerReport) h.clearTickerReport();
+    h.clearTickerReport();
     endShift();
-    if (h.offerScore) h.offerScore();
-    else offerFinalScore();
+    h.offerScore();
 }

@@ -72,21 +72,24 @@ void showResult();
 ui::Menu fileMenuNow();
 ui::Menu optionsMenuNow();
 
-// The steps of the end of a shift and of its result that other displays own. Each fills
-// in its own when it exists; an empty step is skipped.
+// The steps of the start and end of a shift and of its result that the displays own. The
+// table holds the program's own from its first use; a test puts a recorder in place of a
+// step and gets the program's back with resetShiftHooks(). Every step is always set.
 struct ShiftHooks {
     std::function<void()> clearTicker;        // empty the radio line
-    std::function<void()> clearStrips;        // empty the flight strips
+    std::function<void()> clearStrips;        // empty the flight strips, letting go of the selection
     std::function<void()> clearPanelPlane;    // the control panel forgets its plane
     std::function<void()> lampsOff;           // all alert lamps out
-    std::function<void()> rebuildRadar;       // the radar background from the airport picture
+    std::function<void()> rebuildRadar;       // the radar background from the airport picture, shown
     std::function<void()> clearTickerReport;  // the ticker stops waiting to report its last line
-    std::function<void()> offerScore;         // in place of offerFinalScore (tests)
-    std::function<void(int result)> gameOver; // in place of onGameOver (tests)
+    std::function<void()> offerScore;         // the final score into the table, the celebration or the table
+    std::function<void(int result)> gameOver; // the step that ended the shift: the memo or the final line
     std::function<void(const Plane& first, const Plane& second)> pressRelease;  // the memo after a collision
     std::function<void(int rank)> newHighScore;  // the celebration of a new entry, then the table
 };
 ShiftHooks& shiftHooks();
+// Puts the program's own steps back in every entry.
+void resetShiftHooks();
 
 // The accelerator table 103 as loaded at start-up.
 const ui::AcceleratorTable& mainAccelerators();

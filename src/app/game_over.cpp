@@ -56,11 +56,11 @@ void onGameOver(int result) {
         if (airspace.collidedA) collisionEffect(first);
         playMusic("mci/faa.mci", 0);
         endShift();
-        if (hooks.pressRelease) hooks.pressRelease(first, second);
+        hooks.pressRelease(first, second);
         return;
     }
     clearTicker();
-    if (hooks.clearStrips) hooks.clearStrips();
+    hooks.clearStrips();
     postTicker(formatMessage(30, {long(airspace.score), long(airspace.possibleScore)}), TICKER_INFO);
     setResultPending(true);
 }
@@ -68,9 +68,8 @@ void onGameOver(int result) {
 void offerFinalScore() {
     const int score = std::clamp(airspace.score, 0, 65535);
     const int rank = replayEnded ? -1 : recordHighScore(static_cast<uint16_t>(score), airspace.controllerName);
-    ShiftHooks& hooks = shiftHooks();
-    if (rank >= 0 && hooks.newHighScore) {
-        hooks.newHighScore(rank);  // the celebration, which shows the table after it
+    if (rank >= 0) {
+        shiftHooks().newHighScore(rank);  // the celebration, which shows the table after it
         return;
     }
     showHighScores(rank);

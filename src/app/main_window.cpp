@@ -245,8 +245,7 @@ intptr_t mainWindowProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp)
         case wm::WM_LBUTTONDBLCLK: clickAt(wm::makePoint(lp)); return 0;
         case UM_SETUP_SCREEN: setupScreen(w); return 0;
         case UM_GAME_OVER:
-            if (shiftHooks().gameOver) shiftHooks().gameOver(int(intptr_t(wp)));
-            else onGameOver(int(intptr_t(wp)));
+            shiftHooks().gameOver(int(intptr_t(wp)));
             return 0;
         case UM_SHOW_RESULT: showResult(); return 0;
         default: return wm::defaultWindowProc(w, msg, wp, lp);

@@ -25,12 +25,7 @@ constexpr int LAMPS_OUT = 3;
 
 // Everything the new shift needs once its airport is loaded.
 void startShift(int skill) {
-    ShiftHooks& hooks = shiftHooks();
-    if (hooks.rebuildRadar) {
-        hooks.rebuildRadar();  // composing the background also shows the radar
-    } else if (mainWindow) {
-        if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_SHOW);
-    }
+    shiftHooks().rebuildRadar();  // composing the background also shows the radar
     newShift(airspace, skill);
     spokenOrdersNewShift();
     const int first = firstArrivalTime(airspace);

@@ -124,10 +124,7 @@ bool readLog(const std::string& path, ShiftLog& log) {
 
 // The screen as a new shift has it, for the shift now in the program's airspace.
 void showShiftStarted() {
-    ShiftHooks& hooks = shiftHooks();
-    if (hooks.rebuildRadar) hooks.rebuildRadar();
-    else if (mainWindow)
-        if (wm::WindowId radar = wm::childById(mainWindow, ID_RADAR)) wm::showWindow(radar, wm::SW_SHOW);
+    shiftHooks().rebuildRadar();
     running = 1;
     setPaused(0);
     outward::setLamp(LAMPS_OUT);

@@ -140,8 +140,6 @@ bool startUp(const StartOptions& options, int& exitCode) {
     registerControlPanel();
     registerLamps();
     registerRadarDisplay();
-    registerPressRelease();
-    registerHighScoreVideo();
     // The microphone is opened once; without one the spoken orders' item says so.
     plat::openCapture();
     setUpSpokenOrders();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/commands.h"
 #include "app/game.h"
 #include "app/main_window.h"
 #include "app/screen.h"
@@ -92,15 +91,6 @@ bool createFlightPanel(wm::WindowId main) {
     std::fill(std::begin(slotPlane), std::end(slotPlane), -1);
     stripScroll = 0;
     airspace.stripListCount = 0;
-    // The end of a shift empties the rows and lets go of the selection with them: the
-    // planes the rows and the selection point at are replaced by the next shift.
-    if (!shiftHooks().clearStrips)
-        shiftHooks().clearStrips = [] {
-            clearFlightStrips();
-            deselectAll();
-            lightRow(-1);
-            clearPanelPlane();
-        };
     return true;
 }
 
@@ -117,6 +107,13 @@ void clearFlightStrips() {
     stripScroll = 0;
     std::fill(std::begin(slotPlane), std::end(slotPlane), -1);
     repaintPanel(true);
+}
+
+void clearStripsAndSelection() {
+    clearFlightStrips();
+    deselectAll();
+    lightRow(-1);
+    clearPanelPlane();
 }
 
 bool listedPlane(const Plane& plane) { return (plane.inPlay && plane.startTime) || plane.announced; }

@@ -30,6 +30,9 @@ void destroyFlightPanel();
 // Empties every row and the list count, scroll at the top, and repaints. Called at the end
 // of a shift and the end of a game.
 void clearFlightStrips();
+// The end of a shift: the rows emptied and the selection let go with them, since the planes
+// the rows and the selection point at are replaced by the next shift.
+void clearStripsAndSelection();
 
 // While a shift runs: clamps the scroll to the list, fills the rows with the list's planes
 // after the first stripScroll, sorts them latest-due first and repaints. Called by the

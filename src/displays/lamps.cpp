@@ -1,6 +1,5 @@
 #include "displays/lamps.h"
 
-#include "app/commands.h"
 #include "app/game.h"
 #include "app/layout.h"
 #include "app/loop.h"
@@ -114,7 +113,6 @@ bool createLamps(wm::WindowId main) {
         if (!lamp.window) return false;
     }
     setIdleTask(IDLE_LAMPS, lampTask, lampDue);
-    if (!shiftHooks().lampsOff) shiftHooks().lampsOff = lampsOff;
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/commands.h"
 #include "app/game.h"
 #include "app/game_over.h"
 #include "app/gfx/dib.h"
@@ -174,4 +173,3 @@ void showPressRelease(const Plane& hit, const Plane& moving) {
     wm::setTimer(memoWindow, CLOSABLE_TIMER, CLOSABLE_AFTER_MS);
 }
 
-void registerPressRelease() { shiftHooks().pressRelease = showPressRelease; }

@@ -14,9 +14,6 @@ struct Plane;
 // at once. Called by the end of a shift after a collision, through its press-release step.
 void showPressRelease(const Plane& hit, const Plane& moving);
 
-// Puts showPressRelease in the end of a shift's steps. Called once at start-up.
-void registerPressRelease();
-
 // The memo window (0 while none is open).
 wm::WindowId pressReleaseWindow();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/commands.h"
 #include "app/game.h"
 #include "app/layout.h"
 #include "app/loop.h"
@@ -102,10 +101,6 @@ bool createTicker(wm::WindowId main) {
                               ID_TICKER);
     if (!window) return false;
     setIdleTask(IDLE_TICKER, tickerStep, tickerDue);
-    // Hooks already filled (a test's recorder) are left as they are.
-    ShiftHooks& hooks = shiftHooks();
-    if (!hooks.clearTicker) hooks.clearTicker = clearTicker;
-    if (!hooks.clearTickerReport) hooks.clearTickerReport = [] { setResultPending(false); };
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/commands.h"
 #include "app/game.h"
 #include "app/game_over.h"
 #include "app/gfx/dib.h"
@@ -141,4 +140,3 @@ void showNewHighScore(int rank) {
     wm::setCapture(window);
 }
 
-void registerHighScoreVideo() { shiftHooks().newHighScore = showNewHighScore; }

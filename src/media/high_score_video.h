@@ -10,9 +10,6 @@
 // opens with the rank highlighted. Called by the result of a finished shift.
 void showNewHighScore(int rank);
 
-// Puts showNewHighScore in the end of a shift's steps. Called once at start-up.
-void registerHighScoreVideo();
-
 // The celebration window (0 while none is open), and the video playing in it (0: none).
 wm::WindowId highScoreVideoWindow();
 plat::VideoId highScoreVideo();

@@ -2,7 +2,6 @@
 // for the whole run, and its place among the screen's child displays.
 #include <string>
 
-#include "app/commands.h"
 #include "app/game.h"
 #include "app/loop.h"
 #include "app/screen.h"
@@ -105,5 +104,4 @@ void registerRadarDisplay() {
     if (registered) return;
     registered = true;
     registerChildDisplay({"radar", createRadarWindow, destroyRadarWindow});
-    shiftHooks().rebuildRadar = [] { composeRadarBackground(airportPicture); };
 }

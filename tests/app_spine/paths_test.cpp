@@ -14,6 +14,7 @@
 
 #include "app/instance.h"
 #include "app/paths.h"
+#include "ui_main/scratch_folder.h"
 
 TEST(IniPath, ReplacesOnlyTheFileNamesExtension) {
     struct Case { const char* exe; const char* ini; };
@@ -38,18 +39,13 @@ TEST(CommandLine, OnlyTheWholeSwitchSkipsTheSplash) {
 
 namespace {
 
-std::filesystem::path scratch(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("qv_spine_" + std::to_string(::getpid()) + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path scratch(const char* name) { return freshFolder("qv_spine", name); }
 
 }  // namespace
 
 TEST(InstanceGuard, ASecondCopyExitsAtOnceAndWritesNothing) {
-    auto runtime = scratch("_run");
-    auto game = scratch("_game");
+    auto runtime = scratch("run");
+    auto game = scratch("game");
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ASSERT_TRUE(takeInstanceGuard());
 
@@ -73,21 +69,6 @@ TEST(InstanceGuard, ASecondCopyExitsAtOnceAndWritesNothing) {
 
 namespace {
 
-// Sets an environment variable for the life of the object, then puts the old value back.
-struct EnvSetting {
-    std::string name;
-    std::optional<std::string> old;
-    EnvSetting(const char* n, const std::optional<std::string>& value) : name(n) {
-        if (const char* v = std::getenv(n)) old = v;
-        if (value) ::setenv(n, value->c_str(), 1);
-        else ::unsetenv(n);
-    }
-    ~EnvSetting() {
-        if (old) ::setenv(name.c_str(), old->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
-};
-
 unsigned modeOf(const std::filesystem::path& p) {
     struct stat st {};
     ::lstat(p.c_str(), &st);
@@ -100,7 +81,7 @@ unsigned modeOf(const std::filesystem::path& p) {
 // the lock lives only where this user alone can write.
 TEST(InstanceGuard, TheLockLivesOnlyWhereTheUserAloneCanWrite) {
     namespace fs = std::filesystem;
-    const fs::path base = scratch("_guard");
+    const fs::path base = scratch("guard");
     const fs::path runtime = base / "run", cache = base / "cache", ours = cache / "quorvan";
     const bool root = ::geteuid() == 0;
     struct Case {

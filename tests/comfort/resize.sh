@@ -7,20 +7,10 @@ set -eu
 here=$(dirname "$0")
 . "$here/../xvfb/lib.sh"
 game_dir=$1
-work=$(mktemp -d)
-cleanup() {
-  if [ -n "${GAME_PID:-}" ]; then
-    kill "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-  fi
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+game_workspace "$game_dir"
 start_xvfb 2000 1400
-copy_game "$game_dir" "$work/game"
 printf '[Options]\nWindowed=1\nResolution=2\nMusic=0\nEffects=0\nVoice=0\n' > "$work/game/quorvan.ini"
-XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy "$work/game/quorvan" /NOSPLASH &
+"$work/game/quorvan" /NOSPLASH &
 GAME_PID=$!
 win=$(window_of "$GAME_PID")
 sleep 1

@@ -76,7 +76,6 @@ TEST_F(DisplaysOnScreen, TheClockPointsAndJumpsOnlyDuringAShift) {
              },
              altF4};
     EXPECT_EQ(run(), 0);
-    shiftHooks().gameOver = nullptr;
     EXPECT_TRUE(arrowOutside);
     EXPECT_TRUE(handInside);
     EXPECT_EQ(after59, 60);

@@ -7,6 +7,7 @@
 
 #include "e2e_fixture.h"
 #include "hand.h"
+#include "sim/airport.h"
 #include "trace_tool.h"
 
 namespace {
@@ -157,6 +158,33 @@ TEST_P(ShiftByHand, ScoresAndReadsBackWhatTheTraceToolDoesForTheSameOrders) {
                       << ::testing::PrintToString(std::vector<trace::Radio>(
                              tracedRadio.begin() + long(same),
                              tracedRadio.begin() + long(std::min(same + 3, tracedRadio.size()))));
+}
+
+// The controller's orders print the plane's route as the orders file's EXEC of the same
+// order does, so one reader serves both.
+TEST(TraceTool, ControllerOrdersPrintTheirRoutesAsTheOrdersFileDoes) {
+    const std::string apt = std::string(QV_GAME_DIR) + "/apt/boston10.apt";
+    const std::string tool = std::string(QV_SIMTRACE) + " " + apt + " --skill 2 --seed 12";
+    const std::string played = trace::run(tool + " --controller 2>/dev/null");
+    const std::vector<trace::Order> orders = trace::controllerOrders(played);
+    const std::vector<std::string> routes = trace::controllerRoutes(played);
+    ASSERT_GT(orders.size(), 20u) << tool;
+    ASSERT_EQ(routes.size(), orders.size());
+    Airspace airport;
+    airport.settings.screenWidth = 1024;  // a 1024 airport
+    ASSERT_TRUE(loadAirport(airport, apt));
+    const fs::path ordersPath = fs::path(::testing::TempDir()) / "controller_orders.txt";
+    std::ofstream(ordersPath) << trace::ordersFile(orders, airport.objectCount);
+    size_t k = 0;
+    for (const std::string& line : trace::lines(trace::run(tool + " --orders " + ordersPath.string() + " 2>/dev/null"))) {
+        if (line.find("\"order\":\"") == std::string::npos) continue;
+        ASSERT_LT(k, orders.size());
+        EXPECT_EQ(trace::array(line, "legs"), routes[k]) << "order " << k << ": " << line;
+        EXPECT_EQ(routes[k].rfind("[[", 0), 0u) << routes[k];
+        ++k;
+    }
+    EXPECT_EQ(k, orders.size());
+    fs::remove(ordersPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, ShiftByHand,

@@ -41,6 +41,19 @@ inline std::string text(const std::string& line, const std::string& key, size_t 
     return out;
 }
 
+// The array after "key": as written, brackets and all; empty when it is not there.
+inline std::string array(const std::string& line, const std::string& key) {
+    size_t at = line.find("\"" + key + "\":[");
+    if (at == std::string::npos) return {};
+    at += key.size() + 3;
+    int depth = 0;
+    for (size_t end = at; end < line.size(); ++end) {
+        depth += line[end] == '[' ? 1 : line[end] == ']' ? -1 : 0;
+        if (depth == 0) return line.substr(at, end + 1 - at);
+    }
+    return {};
+}
+
 inline std::vector<std::string> lines(const std::string& out) {
     std::vector<std::string> all;
     std::istringstream in(out);
@@ -98,6 +111,13 @@ inline std::vector<Order> controllerOrders(const std::string& out) {
             orders.push_back({number(line, "t"), text(line, "controller"), number(line, "alt"), number(line, "heading"),
                               number(line, "speed"), number(line, "target"), text(line, "order") == "TAKEOFF"});
     return orders;
+}
+// The route each of the controller's orders left its plane on, as EXEC prints it.
+inline std::vector<std::string> controllerRoutes(const std::string& out) {
+    std::vector<std::string> routes;
+    for (const std::string& line : lines(out))
+        if (line.find("\"controller\":") != std::string::npos) routes.push_back(array(line, "legs"));
+    return routes;
 }
 // The orders file: a take-off clearance as the EXEC it is in the game (charged, read back).
 inline std::string ordersFile(const std::vector<Order>& orders, int objectCount) {

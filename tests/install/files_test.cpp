@@ -17,43 +17,15 @@
 #include "app/options.h"
 #include "app/paths.h"
 #include "support/options.h"
+#include "ui_main/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of the test's own, open to every user (a test may drop to another one).
-struct Scratch {
-    fs::path root;
-    explicit Scratch(const char* name) {
-        root = fs::temp_directory_path() / ("qv-install-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(root);
-        fs::create_directories(root);
-        ::chmod(root.c_str(), 0755);
-    }
-    ~Scratch() {
-        // Read-only folders made by a test are opened again so that they can go.
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
-            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
-        fs::remove_all(root, ec);
-    }
-    fs::path operator/(const char* p) const { return root / p; }
-};
-
-// Sets an environment variable for the life of the object, then puts the old value back.
-struct EnvSetting {
-    std::string name;
-    std::optional<std::string> old;
-    EnvSetting(const char* n, const std::optional<std::string>& value) : name(n) {
-        if (const char* v = std::getenv(n)) old = v;
-        if (value) ::setenv(n, value->c_str(), 1);
-        else ::unsetenv(n);
-    }
-    ~EnvSetting() {
-        if (old) ::setenv(name.c_str(), old->c_str(), 1);
-        else ::unsetenv(name.c_str());
-    }
+// A folder of the test's own.
+struct Scratch : ScratchFolder {
+    explicit Scratch(const char* name) : ScratchFolder("qv-install", name) {}
 };
 
 std::string readAll(const fs::path& p) {

@@ -7,8 +7,7 @@ set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../xvfb/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+workspace
 fail() { echo "FAIL: $*"; exit 1; }
 
 prefix=$work/prefix
@@ -47,7 +46,7 @@ status=0
 [ "$status" -eq 2 ] || fail "--data with no data exited with $status"
 
 # A run of the installed game from another folder, ended by SIGTERM (which writes the options).
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 before=$(cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort)
 start_xvfb 1024 768
 "$game" --nosplash --windowed &

@@ -70,7 +70,7 @@ struct MemoFixture : ProgramFixture {
         resetClock();
         newShift(airspace, SKILL_EASY);
         running = 1;
-        if (shiftHooks().rebuildRadar) shiftHooks().rebuildRadar();
+        shiftHooks().rebuildRadar();
     }
 
     // Two fast planes in the air on the same cell at 3000 ft: the next step finds them there.

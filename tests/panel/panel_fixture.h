@@ -2,31 +2,17 @@
 // The control panel on a bare main window of the headless screen: a backdrop of known
 // pixels, the virtual clock, the shipped click sounds on the headless mixer, three map
 // objects (a VOR, a runway, a VOR) and one airborne plane to select.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "app/game.h"
-#include "app/layout.h"
-#include "app/loop.h"
-#include "app/screen.h"
 #include "control/control_panel.h"
 #include "control/orders.h"
-#include "media/sound.h"
-#include "platform/headless/headless.h"
-#include "platform/sound/audio.h"
-#include "platform/windows/clock.h"
-#include "platform/windows/display.h"
-#include "platform/windows/window.h"
 #include "sim/airspace.h"
-#include "sim/gametime.h"
-#include "support/messages.h"
-#include "support/options.h"
 #include "support/util.h"
+#include "ui_main/bare_screen.h"
 
-class PanelFixture : public ::testing::Test {
+class PanelFixture : public BareScreen {
 protected:
     static constexpr const char* MAIN_CLASS = "Test_PanelMain";
     static constexpr Pixel ORANGE = 0xFF9F52;
@@ -36,32 +22,10 @@ protected:
     static constexpr Pixel HOLD_BLUE = 0x51DCFF;
     static constexpr Pixel RUNWAY_YELLOW = 0xDCDC00;
 
-    // A backdrop pixel nobody draws by accident: its blue is never one of the panel's colours.
-    static Pixel backdropAt(int x, int y) { return Pixel((x * 3) & 0xFF) << 16 | Pixel((y * 5) & 0xFF) << 8 | 0x40; }
-
     void openScreen(int width, int height) {
-        wm::backend::resetAll();
-        headless::setWaitHook(nullptr);
-        ASSERT_TRUE(display::openDisplay(display::Backend::Headless));
-        ASSERT_TRUE(display::initDisplay(width, height, false));
-        plat::useVirtualClock(100000);
-        screenWidth = width;
-        screenHeight = height;
-        setScreenLayout(makeLayout(width, height));
-        backdrop = Bitmap(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) backdrop.row(y)[x] = backdropAt(x, y);
-        ASSERT_TRUE(wm::registerClass({MAIN_CLASS, mainProc, nullptr, false}));
-        main = wm::createWindow(MAIN_CLASS, "", wm::WS_POPUP | wm::WS_VISIBLE, {0, 0, width, height});
-        ASSERT_NE(main, 0);
+        openBareScreen(width, height, MAIN_CLASS, mainProc);
+        if (HasFatalFailure()) return;
         mainWindow = main;  // the composing operations find the panel through it
-        programFolder = std::string(QV_GAME_DIR) + "/";
-        Effects = 1;
-        setMessageSink([](const std::string&, unsigned) { return int(IDOK); });
-        ASSERT_TRUE(initSound());
-        plat::clearPlayedSounds();
-        running = 0;
-        gameTime = 0;
         panelEditTime = 0;
 
         airspace.objectTable.assign(3, MapObject{});
@@ -91,26 +55,12 @@ protected:
     void TearDown() override {
         clearPanelPlane();
         destroyControlPanel();
-        running = 0;
-        gameTime = 0;
         panelEditTime = 0;
         airspace.objectTable.clear();
         airspace.objects = nullptr;
         airspace.objectCount = 0;
         mainWindow = 0;
-        shutDownSound();
-        plat::closeAudio();
-        setMessageSink(nullptr);
-        wm::backend::resetAll();
-    }
-
-    // Dispatches everything queued, paints included, the way the main loop does.
-    static void pump() {
-        wm::Message m;
-        while (wm::peekMessage(m, wm::PM_REMOVE | wm::PM_NOQUIT)) {
-            wm::translateMessage(m);
-            wm::dispatchMessage(m);
-        }
+        closeBareScreen();
     }
 
     // Selects the plane into the panel and paints.
@@ -163,18 +113,13 @@ protected:
         return n;
     }
 
-    wm::WindowId main = 0, panel = 0;
+    wm::WindowId panel = 0;
     Point origin;
     Plane plane;
 
 private:
     static intptr_t mainProc(wm::WindowId w, unsigned msg, uintptr_t wp, intptr_t lp) {
-        if (msg == wm::WM_PAINT) {
-            plat::DrawContext dc = wm::beginPaint(w);
-            dc.bitBlt(0, 0, backdrop.width, backdrop.height, backdrop, 0, 0);
-            wm::endPaint(w);
-            return 0;
-        }
+        if (msg == wm::WM_PAINT) return paintBackdrop(w);
         return wm::defaultWindowProc(w, msg, wp, lp);
     }
 };

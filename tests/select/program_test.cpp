@@ -217,7 +217,7 @@ TEST_F(SelectProgramTest, ASelectorAndDownSelectAndACollisionLetsGo) {
         expectSelectionConsistent();
         look("strips-800.png");
         airspace.collidedA = airspace.collidedB = nullptr;  // the end without its 8 s of circles
-        shiftHooks().pressRelease = nullptr;                 // and without the memo that waits for a key
+        shiftHooks().pressRelease = [](const Plane&, const Plane&) {};  // and without the memo that waits for a key
         wm::postMessage(mainWindow, UM_GAME_OVER, uintptr_t(-1), 0);
     });
     steps.push_back([&] {

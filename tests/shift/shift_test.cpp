@@ -128,7 +128,6 @@ struct WholeShiftTest : DialogsFixture, ::testing::WithParamInterface<ShiftCase>
     void TearDown() override {
         tickerObserver = nullptr;
         lampObserver = nullptr;
-        shiftHooks().offerScore = nullptr;
         plat::unpinBootClock();
         DialogsFixture::TearDown();
     }

@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, EndGameAndTheFinalScoreEndTheShiftStepByStep) {
              [&] { idleAfterEnd = countPieces("mci/idle.mci"); },
              altF4};
     EXPECT_EQ(run(), 0);
-    shiftHooks() = {};
+    resetShiftHooks();
     EXPECT_EQ(timeAfterSpace, 15);
     EXPECT_EQ(runningAfterResult, 0);
     EXPECT_EQ(timeAfterResult, 0);

@@ -25,6 +25,7 @@
 #include "platform/controls/menu.h"
 #include "platform/sound/music.h"
 #include "platform/windows/window.h"
+#include "scratch_folder.h"
 #include "support/messages.h"
 
 namespace fs = std::filesystem;
@@ -48,9 +49,7 @@ struct ProgramFixture : ::testing::Test {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        folder = fs::temp_directory_path() / ("qv-ui-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = freshFolder("qv-ui", name);
         for (const char* entry : {"apt", "grf", "mci", "snd"})
             fs::create_symlink(fs::path(QV_GAME_DIR) / entry, folder / entry);
         // A copy of the empty table: a shift a test plays to its end must not score in the
@@ -62,6 +61,7 @@ struct ProgramFixture : ::testing::Test {
     }
 
     void TearDown() override {
+        resetShiftHooks();  // whatever recorder the test put in place of a step
         headless::setWaitHook(nullptr);
         setMessageSink(nullptr);
         fs::remove_all(folder);

@@ -5,9 +5,7 @@ set -euo pipefail
 game_dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+workspace
 
 # check MODE SCREEN_W SCREEN_H INI BACKDROP
 check() {

@@ -40,13 +40,29 @@ window_of() {
   return 1
 }
 
-# game_workspace GAME_DIR: a private folder $work with a copy of the game in $work/game, the
-# runtime folder and a silent audio driver; on exit the game and the X server are stopped
-# and the folder removed.
-game_workspace() {
+# stop_game: the game of GAME_PID ended and waited for, so that it goes before its X server,
+# which it cannot outlive gracefully; one that has not gone 5 s after SIGTERM is killed.
+stop_game() {
+  [ -n "${GAME_PID:-}" ] || return 0
+  kill "$GAME_PID" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=
+}
+
+# workspace: a private folder $work, which is also the runtime folder, and a silent audio
+# driver; on exit the game, the programs of OTHER_PIDS and the X server are stopped and the
+# folder removed.
+workspace() {
   work=$(mktemp -d)
-  trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
+  trap 'stop_game; kill ${OTHER_PIDS:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
   export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+}
+
+# game_workspace GAME_DIR: the workspace with a copy of the game in $work/game.
+game_workspace() {
+  workspace
   copy_game "$1" "$work/game"
 }
 

@@ -17,16 +17,7 @@ shots_dir=${2:-.}
 mode=${3:-nosplash}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-work=$(mktemp -d)
-# The game goes before its X server, which it cannot outlive gracefully.
-stop_game() {
-  [ -n "${GAME_PID:-}" ] || return 0
-  kill "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=
-}
-trap 'stop_game; kill ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+game_workspace "$game_dir"
 mkdir -p "$shots_dir"
 pixels() { "${PYTHON:-python3}" "$here/pixels.py" "$@"; }
 
@@ -44,7 +35,6 @@ strip() { echo "869,$(( 73 + 37 * $1 )),139,28"; }     # row i's two lines of te
 ORANGE=255,159,82                   # the control panel's text
 PANEL_BACK=64,8,0                   # the flight panel's background
 
-copy_game "$game_dir" "$work/game"
 # One airport, so New Game's default is known and its colours can be read from its file.
 apts=("$work"/game/apt/*10.apt)
 apt=${apts[0]##*/}

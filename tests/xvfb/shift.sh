@@ -7,11 +7,7 @@ game_dir=$1
 out_dir=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
-
-copy_game "$game_dir" "$work/game"
+game_workspace "$game_dir"
 # No sweep and no storms, so the radar changes only by its traffic; Hard, so planes come at once.
 printf '[Options]\nMusic=0\nResolution=3\nRadarSweep=0\nStormTrak=0\n[Game]\nSkill=3\n' > "$work/game/quorvan.ini"
 start_xvfb 1024 768

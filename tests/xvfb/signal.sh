@@ -5,11 +5,7 @@ set -euo pipefail
 game_dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
-
-copy_game "$game_dir" "$work/game"
+game_workspace "$game_dir"
 printf '[Options]\nMusic=0\nResolution=3\n' > "$work/game/quorvan.ini"
 start_xvfb 1024 768
 "$work/game/quorvan" /NOSPLASH &

@@ -7,12 +7,8 @@ set -euo pipefail
 game_dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${DESK_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+game_workspace "$game_dir"
 font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-
-copy_game "$game_dir" "$work/game"
 # Effects off: the slide starts at once and would run its full length; Music off keeps it short.
 printf '[Options]\nEffects=0\nMusic=0\nResolution=3\n' > "$work/game/quorvan.ini"
 start_xvfb 1024 768
@@ -23,6 +19,7 @@ convert -size 1024x768 gradient:'#2d5f8a'-'#89b4d8' -font "$font" -fill white -p
   -depth 8 "$work/desk.png"
 display -geometry +0+0 -borderwidth 0 "$work/desk.png" &
 DESK_PID=$!
+OTHER_PIDS=$DESK_PID  # stopped with the game on the way out
 sleep 2
 
 "$work/game/quorvan" &
@@ -64,8 +61,7 @@ convert "$work/game.png" -crop 1024x768+0+0 +repage "$work/gameCrop.png"
 diff=$(compare -metric AE -fuzz 2% "$work/gameCrop.png" "$game_dir/grf/bkgnd10.grf" null: 2>&1 || true)
 echo "after the click: ${diff%%.*} of $(( 1024 * 768 )) pixels differ from the backdrop"
 [ "${diff%%.*}" -lt $(( 1024 * 768 / 3 )) ] || { cp "$work/game.png" ./splash-game-failed.png; exit 1; }
-kill $GAME_PID 2>/dev/null || true
-wait $GAME_PID 2>/dev/null || true
+stop_game
 kill $DESK_PID 2>/dev/null || true
 wait $DESK_PID 2>/dev/null || true
 echo "splash checks passed"

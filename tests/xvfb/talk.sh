@@ -8,13 +8,9 @@ game_dir=$1
 out_dir=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'kill ${GAME_PID:-} ${XVFB_PID:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work
 command -v flite >/dev/null || { echo "no flite: skipped"; exit 0; }
 [ -d /usr/share/pocketsphinx/model/en-us/en-us ] || { echo "no speech model: skipped"; exit 0; }
-
-copy_game "$game_dir" "$work/game"
+game_workspace "$game_dir"
 start_xvfb 1024 768
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
 # start_game OPTIONS: the game with these options, its window up.
@@ -26,7 +22,6 @@ start_game() {
   window_of $GAME_PID >/dev/null || { echo "no window appeared"; exit 1; }
   sleep 1.5
 }
-stop_game() { kill $GAME_PID 2>/dev/null || true; wait $GAME_PID 2>/dev/null || true; }
 
 # No microphone: the Options menu's last item.
 SDL_AUDIODRIVER=dummy start_game ''

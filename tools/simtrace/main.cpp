@@ -191,26 +191,14 @@ std::string stepLine(int t, int result) {
         .done();
 }
 
-// The computer controller's orders before the step at t, each printed as EXEC prints.
+// The computer controller's orders before the step at t, each printed as EXEC prints, its
+// route in the same form.
 void controllerOrders(int t) {
     if (t % 15 != 0 || t == airspace.lastStepTime) return;
     for (const ControllerOrder& order : chooseOrders(airspace, t)) {
         Plane& p = airspace.planes[size_t(order.plane)];
         const int before = airspace.freeOrders, scoreBefore = airspace.score;
         if (!giveOrder(airspace, order)) continue;
-        std::string route = "[";
-        for (int k = 0; k < p.legCount; ++k) {
-            const RouteLeg& l = p.legs[k];
-            route += (k ? "," : "") + JsonObject()
-                                          .num("x", l.x)
-                                          .num("y", l.y)
-                                          .num("alt", l.alt)
-                                          .num("heading", l.heading)
-                                          .num("speed", l.speed)
-                                          .num("target", l.target)
-                                          .num("hold", l.hold)
-                                          .done();
-        }
         const std::string line = JsonObject()
                                      .num("t", t)
                                      .str("controller", p.callSign)
@@ -220,7 +208,7 @@ void controllerOrders(int t) {
                                      .num("speed", order.speed)
                                      .num("target", order.target)
                                      .num("paid", before == airspace.freeOrders ? scoreBefore - airspace.score : 0)
-                                     .raw("route", route + "]")
+                                     .raw("legs", routeJson(p))
                                      .raw("calls", takeCalls())
                                      .done() +
                                  "\n";
