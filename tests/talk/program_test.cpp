@@ -52,14 +52,18 @@ struct TalkProgramTest : ProgramFixture {
         if (char* h = std::strchr(p.callSign + 2, 'H')) *h = 0;  // after the airline: CH is one
         return p;
     }
-    // Steps that let real time pass for the ear while the virtual clock stands: a message
-    // nobody answers keeps the wait from moving it. Each ends at once once `done` holds.
-    void waitFor(std::function<bool()> done, int steps = 1500) {
-        for (int i = 0; i < steps; ++i)
-            this->steps.push_back([done] {
-                if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                wm::postMessage(mainWindow, wm::WM_USER + 77);
-            });
+    // A step that lets real time pass for the ear while the virtual clock stands (a message
+    // nobody answers keeps the wait from moving it), run again at each wait until `done`
+    // holds. However slow the machine, the decode is waited for: a count of real
+    // milliseconds would fail the test on a loaded machine or under the sanitisers. An ear
+    // that never answers is ended by the test's own time limit.
+    void waitFor(std::function<bool()> done) {
+        steps.push_back([this, done] {
+            if (done()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            --next;
+            wm::postMessage(mainWindow, wm::WM_USER + 77);
+        });
     }
     std::vector<Line> linesOf(int kind) const {
         std::vector<Line> out;
@@ -219,8 +223,9 @@ TEST_F(TalkProgramTest, PushToTalkGivesWhatThePanelGives) {
     }
 }
 
-// An ear whose decode takes as long as the test wants: it hears only once released (or
-// after ten real seconds, so that a loop waiting for it cannot hang the test).
+// An ear whose decode takes as long as the test wants: it hears only once released. No
+// real-time limit of its own, which a slow run would overtake while the test still counts
+// on the decode being under way; the ear lets go when it is destroyed at shut-down.
 class SlowEar : public Ear {
 public:
     ~SlowEar() override {
@@ -239,7 +244,7 @@ public:
         const std::string words = said::callSign(airspace.planes[0].callSign) + " hold";
         worker = std::thread([this, words] {
             std::unique_lock<std::mutex> hold(lock);
-            wake.wait_for(hold, std::chrono::seconds(10), [this] { return released; });
+            wake.wait(hold, [this] { return released; });
             Hearing h;
             h.words = words;
             h.order = readPhrase(words, PhraseBook{});

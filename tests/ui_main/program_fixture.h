@@ -24,6 +24,7 @@
 #include "platform/headless/headless.h"
 #include "platform/controls/menu.h"
 #include "platform/sound/music.h"
+#include "platform/windows/clock.h"
 #include "platform/windows/window.h"
 #include "scratch_folder.h"
 #include "support/messages.h"
@@ -43,6 +44,12 @@ struct ProgramFixture : ::testing::Test {
     int expectedExit = 0;
     // The program's command line.
     std::string commandLine = "/NOSPLASH";
+    // Start-up seeds the traffic from the milliseconds since boot: unpinned, every run of a
+    // test would play a different shift, and one in a few would lack the plane or the strip
+    // row its script clicks. A fixture that wants another shift pins its own after SetUp.
+    static constexpr uint32_t PROGRAM_SEED = 4242;
+    // The memo's date, likewise: a run across midnight must not change a screen.
+    static constexpr int64_t PROGRAM_DAY = 983793600;  // 5 March 2001, noon UTC
 
     void SetUp() override {
         // A parameterised test's name holds a "/", which would make a folder inside the folder.
@@ -58,12 +65,16 @@ struct ProgramFixture : ::testing::Test {
         // The single-instance guard lives in the runtime folder: one per test.
         ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         headless::setDesktop(1280, 1024);
+        plat::pinBootClock(PROGRAM_SEED);
+        plat::pinCalendar(PROGRAM_DAY);
     }
 
     void TearDown() override {
         resetShiftHooks();  // whatever recorder the test put in place of a step
         headless::setWaitHook(nullptr);
         setMessageSink(nullptr);
+        plat::unpinBootClock();
+        plat::unpinCalendar();
         fs::remove_all(folder);
     }
 
