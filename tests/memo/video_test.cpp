@@ -12,6 +12,7 @@
 
 #include "avi_fixture.h"
 #include "platform/sdl/video_decoder.h"
+#include "platform/sdl/video_loader.h"
 #include "platform/video/video.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/window.h"
@@ -30,6 +31,7 @@ struct VideoTest : ::testing::Test {
 
     void SetUp() override {
         wm::backend::resetAll();
+        plat::codec::lookForVideoModuleIn(QV_GAME_DIR);
         plat::useVirtualClock(0);
         wm::initScreen(800, 600);
         wm::registerClass({"qv.videohost",

@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "platform/windows/display.h"
 #include "platform/headless/headless.h"
+#include "platform/sdl/video_loader.h"
 #include "platform/controls/menu.h"
 #include "platform/sound/music.h"
 #include "platform/windows/window.h"
@@ -59,6 +60,8 @@ struct ProgramFixture : ::testing::Test {
         // The single-instance guard lives in the runtime folder: one per test.
         ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         headless::setDesktop(1280, 1024);
+        // The test's executable is not in the game folder: the video module is loaded from there.
+        plat::codec::lookForVideoModuleIn(QV_GAME_DIR);
     }
 
     void TearDown() override {
