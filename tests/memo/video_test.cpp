@@ -166,6 +166,37 @@ TEST_F(VideoTest, AMissingOrUnusableModuleOpensNoVideoAndSaysWhyOnce) {
     plat::closeVideo(id);
 }
 
+// Run by the test below from a copy of this program laid out as an install: the module is
+// found from the executable's own folder, in ../lib/quorvan/.
+TEST_F(VideoTest, InAnInstallTheModuleIsFoundBesideTheExecutablesFolder) {
+    if (!std::getenv("QV_INSTALLED_COPY")) GTEST_SKIP() << "run from the installed copy only";
+    plat::codec::lookForVideoModuleIn("");
+    const auto bytes = shippedVideo();
+    const plat::VideoId id = plat::openVideoMemory(bytes.data(), bytes.size());
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(plat::videoInfo(id).width, 320);
+    plat::closeVideo(id);
+}
+
+TEST(VideoModuleLayout, AnInstalledCopyPlaysWithTheModuleInLibQuorvanAndNotWithoutIt) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::temp_directory_path() / ("qv-prefix-" + std::to_string(::getpid()));
+    fs::remove_all(prefix);
+    fs::create_directories(prefix / "bin");
+    fs::copy_file("/proc/self/exe", prefix / "bin" / "memo_tests");
+    fs::permissions(prefix / "bin" / "memo_tests", fs::perms::owner_all);
+    const std::string run = "QV_INSTALLED_COPY=1 " + (prefix / "bin" / "memo_tests").string() +
+                            " --gtest_filter=VideoTest.InAnInstallTheModuleIsFoundBesideTheExecutablesFolder"
+                            " >/dev/null 2>&1";
+    const int without = std::system(run.c_str());
+    fs::create_directories(prefix / "lib" / "quorvan");
+    fs::copy_file(fs::path(QV_GAME_DIR) / "quorvan-video.so", prefix / "lib" / "quorvan" / "quorvan-video.so");
+    const int with = std::system(run.c_str());
+    fs::remove_all(prefix);
+    EXPECT_NE(without, 0);
+    EXPECT_EQ(with, 0);
+}
+
 TEST_F(VideoTest, DamagedFilesAreRefusedOrEndWithoutACrash) {
     const auto good = shippedVideo();
     ASSERT_GT(good.size(), 4000u);
