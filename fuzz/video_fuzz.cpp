@@ -1,4 +1,4 @@
-// LIBS: qv_platform
+// LIBS: qv_video_decoder
 // The celebration video's reader: any bytes given as an AVI must be refused or decoded
 // frame by frame to their end without reading or writing out of bounds.
 #include <cstddef>

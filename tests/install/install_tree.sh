@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/quorvan share/quorvan/apt share/quorvan/grf share/quorvan/snd share/quorvan/mci \
+for f in bin/quorvan lib/quorvan/quorvan-video.so share/quorvan/apt share/quorvan/grf share/quorvan/snd share/quorvan/mci \
          share/quorvan/hiscore.dat share/applications/org.quorvan.quorvan.desktop \
          share/metainfo/org.quorvan.quorvan.metainfo.xml share/man/man6/quorvan.6.gz; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"

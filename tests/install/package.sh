@@ -13,11 +13,13 @@ lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1 | grep -v 'roo
 lintian --fail-on error,warning -q "$deb" >/dev/null 2>&1 || fail "lintian found errors or warnings"
 
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/quorvan ./usr/share/quorvan/hiscore.dat ./usr/share/quorvan/apt/ \
+for f in ./usr/bin/quorvan ./usr/lib/quorvan/quorvan-video.so ./usr/share/quorvan/hiscore.dat ./usr/share/quorvan/apt/ \
          ./usr/share/applications/org.quorvan.quorvan.desktop ./usr/share/icons/hicolor/256x256/apps/quorvan.png \
          ./usr/share/man/man6/quorvan.6.gz ./usr/share/doc/quorvan/copyright; do
   grep -q " $f\$" <<<"$contents" || fail "$f is not in the package"
 done
 # The libraries the game links, found by dpkg-shlibdeps.
 dpkg-deb -f "$deb" Depends | grep -q 'libsdl2' || fail "no dependency on SDL: $(dpkg-deb -f "$deb" Depends)"
+# The video module's own libraries, which the executable no longer links.
+dpkg-deb -f "$deb" Depends | grep -q 'libavcodec' || fail "no dependency on the video decoder: $(dpkg-deb -f "$deb" Depends)"
 echo "package check passed"

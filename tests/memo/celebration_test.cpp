@@ -1,6 +1,7 @@
 // The celebration of a new high score in the whole program: the picture and the video at their
 // places, the five-second lock, a short video closing by itself, broken videos, the table after
 // it, and a whole shift from the New Game dialog whose score enters the table.
+#include <fstream>
 #include <ostream>
 #include <random>
 
@@ -9,6 +10,7 @@
 #include "dialogs/hiscore_file.h"
 #include "media/high_score_video.h"
 #include "memo_fixture.h"
+#include "platform/sdl/video_loader.h"
 
 namespace {
 
@@ -126,11 +128,24 @@ TEST_F(CelebrationTest, AShortVideoClosesByItselfWhileAnEarlyKeyDoesNothing) {
     EXPECT_TRUE(table);
 }
 
-TEST_F(CelebrationTest, ABrokenVideoShowsThePictureUntilAKeyAfterFiveSecondsEveryTime) {
-    std::mt19937 rng(3);
-    std::vector<uint8_t> noise(5000);
-    for (auto& b : noise) b = uint8_t(rng());
-    replaceGrf("main.avi", noise);
+// A video that cannot be had, from a broken file or a missing video module: the picture alone,
+// locked for five seconds, every time; a missing module is said once.
+struct NoVideoCase {
+    const char* name;
+    bool brokenFile;  // else the shipped video with no module to play it
+    friend std::ostream& operator<<(std::ostream& out, const NoVideoCase& c) { return out << c.name; }
+};
+struct CelebrationNoVideoTest : CelebrationTest, ::testing::WithParamInterface<NoVideoCase> {};
+
+TEST_P(CelebrationNoVideoTest, ThePictureStaysUntilAKeyAfterFiveSecondsEveryTime) {
+    if (GetParam().brokenFile) {
+        std::mt19937 rng(3);
+        std::vector<uint8_t> noise(5000);
+        for (auto& b : noise) b = uint8_t(rng());
+        replaceGrf("main.avi", noise);
+    } else {
+        plat::codec::lookForVideoModuleIn((folder / "no-module-here").string());
+    }
     std::vector<bool> openAt49;
     int tables = 0;
     for (int round = 0; round < 2; ++round) {
@@ -149,9 +164,45 @@ TEST_F(CelebrationTest, ABrokenVideoShowsThePictureUntilAKeyAfterFiveSecondsEver
         });
     }
     steps.push_back(altF4);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(run(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(openAt49, (std::vector<bool>{true, true}));  // the second celebration is locked again
     EXPECT_EQ(tables, 2);
+    const size_t why = said.find("videos cannot be played: no ");
+    if (GetParam().brokenFile) {
+        EXPECT_EQ(why, std::string::npos) << said;
+    } else {
+        EXPECT_NE(why, std::string::npos) << said;
+        EXPECT_EQ(said.find("videos cannot be played", why + 1), std::string::npos) << "said twice: " << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, CelebrationNoVideoTest,
+                         ::testing::Values(NoVideoCase{"BrokenFile", true}, NoVideoCase{"NoModule", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The game's own executable links no decoder: the video it shows comes from the module in the
+// game folder, mapped into the program once the celebration opens it.
+TEST_F(CelebrationTest, TheShippedVideoPlaysThroughTheModuleInTheGameFolder) {
+    long framesAtOne = 0;
+    bool mapped = false;
+    open(1);
+    at(1000, [&] {
+        framesAtOne = plat::videoFramesShown(highScoreVideo());
+        std::ifstream maps("/proc/self/maps");
+        const std::string module = (fs::canonical(QV_GAME_DIR) / "quorvan-video.so").string();
+        for (std::string line; std::getline(maps, line);)
+            mapped |= line.size() >= module.size() && line.compare(line.size() - module.size(), module.size(), module) == 0;
+        headless::mouseMove(3, 3);
+    });
+    at(5001, [] { headless::pressKey(wm::VK_SPACE, ' '); });
+    steps.push_back([] { drive::enter(); });
+    steps.push_back(altF4);
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(ranOut);
+    EXPECT_EQ(framesAtOne, 21);
+    EXPECT_TRUE(mapped);
 }
 
 TEST_F(CelebrationTest, AWholeShiftFromTheNewGameDialogEntersTheTableThenVideoAndTable) {

@@ -10,8 +10,11 @@
 #include <iterator>
 #include <random>
 
+#include <unistd.h>
+
 #include "avi_fixture.h"
 #include "platform/sdl/video_decoder.h"
+#include "platform/sdl/video_loader.h"
 #include "platform/video/video.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/window.h"
@@ -30,6 +33,7 @@ struct VideoTest : ::testing::Test {
 
     void SetUp() override {
         wm::backend::resetAll();
+        plat::codec::lookForVideoModuleIn(QV_GAME_DIR);
         plat::useVirtualClock(0);
         wm::initScreen(800, 600);
         wm::registerClass({"qv.videohost",
@@ -112,6 +116,85 @@ TEST_F(VideoTest, ClosingAPlayingVideoTellsItWasAborted) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first, plat::MCI_NOTIFY_ABORTED);
     EXPECT_FALSE(plat::playVideo(id, host));  // forgotten
+}
+
+// The video module is loaded from the folder given, or refused with one line on stderr saying
+// why, however many videos the game then tries to open.
+struct ModuleCase {
+    const char* name;
+    const char* put;  // what stands as the module in the folder: a file to copy, "junk", or none
+    const char* said;
+};
+
+TEST_F(VideoTest, AMissingOrUnusableModuleOpensNoVideoAndSaysWhyOnce) {
+    const auto bytes = shippedVideo();
+    ASSERT_FALSE(bytes.empty());
+    const ModuleCase cases[] = {
+        {"absent", nullptr, "no "},
+        {"not a library", "junk", "quorvan-video.so"},
+        {"no entry", QV_UNNAMED_VIDEO_MODULE, "has no quorvan_video_module"},
+        {"older", QV_OLD_VIDEO_MODULE, "is version 0, the game needs 1"},
+    };
+    for (const ModuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("qv-module-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path module = folder / "quorvan-video.so";
+        if (c.put && std::string(c.put) == "junk") {
+            std::ofstream(module) << "not a shared object";
+        } else if (c.put) {
+            std::filesystem::copy_file(c.put, module);
+        }
+        plat::codec::lookForVideoModuleIn(folder.string());
+        ::testing::internal::CaptureStderr();
+        const plat::VideoId first = plat::openVideoMemory(bytes.data(), bytes.size());
+        const plat::VideoId second = plat::openVideoMemory(bytes.data(), bytes.size());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(second, 0);
+        EXPECT_NE(said.find("videos cannot be played"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
+        std::filesystem::remove_all(folder);
+    }
+    // The game folder's own module is taken again once it is looked for there.
+    plat::codec::lookForVideoModuleIn(QV_GAME_DIR);
+    const plat::VideoId id = plat::openVideoMemory(bytes.data(), bytes.size());
+    EXPECT_NE(id, 0);
+    plat::closeVideo(id);
+}
+
+// Run by the test below from a copy of this program laid out as an install: the module is
+// found from the executable's own folder, in ../lib/quorvan/.
+TEST_F(VideoTest, InAnInstallTheModuleIsFoundBesideTheExecutablesFolder) {
+    if (!std::getenv("QV_INSTALLED_COPY")) GTEST_SKIP() << "run from the installed copy only";
+    plat::codec::lookForVideoModuleIn("");
+    const auto bytes = shippedVideo();
+    const plat::VideoId id = plat::openVideoMemory(bytes.data(), bytes.size());
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(plat::videoInfo(id).width, 320);
+    plat::closeVideo(id);
+}
+
+TEST(VideoModuleLayout, AnInstalledCopyPlaysWithTheModuleInLibQuorvanAndNotWithoutIt) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::temp_directory_path() / ("qv-prefix-" + std::to_string(::getpid()));
+    fs::remove_all(prefix);
+    fs::create_directories(prefix / "bin");
+    fs::copy_file("/proc/self/exe", prefix / "bin" / "memo_tests");
+    fs::permissions(prefix / "bin" / "memo_tests", fs::perms::owner_all);
+    const std::string run = "QV_INSTALLED_COPY=1 " + (prefix / "bin" / "memo_tests").string() +
+                            " --gtest_filter=VideoTest.InAnInstallTheModuleIsFoundBesideTheExecutablesFolder"
+                            " >/dev/null 2>&1";
+    const int without = std::system(run.c_str());
+    fs::create_directories(prefix / "lib" / "quorvan");
+    fs::copy_file(fs::path(QV_GAME_DIR) / "quorvan-video.so", prefix / "lib" / "quorvan" / "quorvan-video.so");
+    const int with = std::system(run.c_str());
+    fs::remove_all(prefix);
+    EXPECT_NE(without, 0);
+    EXPECT_EQ(with, 0);
 }
 
 TEST_F(VideoTest, DamagedFilesAreRefusedOrEndWithoutACrash) {

@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "platform/windows/display.h"
 #include "platform/headless/headless.h"
+#include "platform/sdl/video_loader.h"
 #include "platform/controls/menu.h"
 #include "platform/sound/music.h"
 #include "platform/windows/clock.h"
@@ -67,6 +68,8 @@ struct ProgramFixture : ::testing::Test {
         headless::setDesktop(1280, 1024);
         plat::pinBootClock(PROGRAM_SEED);
         plat::pinCalendar(PROGRAM_DAY);
+        // The test's executable is not in the game folder: the video module is loaded from there.
+        plat::codec::lookForVideoModuleIn(QV_GAME_DIR);
     }
 
     void TearDown() override {

@@ -22,6 +22,7 @@ start_xvfb() {
 copy_game() {
   mkdir -p "$2"
   cp "$1/quorvan" "$2/"
+  [ -e "$1/quorvan-video.so" ] && cp "$1/quorvan-video.so" "$2/"
   local d
   for d in apt grf snd mci hiscore.dat; do
     [ -e "$1/$d" ] && cp -r "$1/$d" "$2/"

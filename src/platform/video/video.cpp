@@ -2,6 +2,8 @@
 // Implements: the videos held open, each with its decoder and its hidden child window; a
 // timer on that window set for each next frame's moment, which decodes every frame now due
 // (late frames are decoded and skipped, never shown out of time); the end and damage notices.
+// The decoding is done by the video module, loaded with the first video opened: its libraries
+// are large and most runs never show a video.
 // Leaves out: pausing, seeking, sound (the game plays the soundtrack as a sound of its own).
 #include "platform/video/video.h"
 
@@ -12,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/video_decoder.h"
+#include "platform/sdl/video_loader.h"
 #include "platform/windows/clock.h"
 
 namespace plat {
@@ -21,8 +23,32 @@ namespace {
 const char* const VIDEO_CLASS = "qv.video";
 constexpr uintptr_t FRAME_TIMER = 1;
 
+// One video of the module, closed with its owner.
+class Decoder {
+public:
+    Decoder(const QvVideoModule* module, void* video) : module_(module), video_(video) {
+        module_->format(video_, &format_);
+    }
+    ~Decoder() { module_->close(video_); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    const QvVideoFormat& format() const { return format_; }
+    bool nextFrame(Surface& out, bool& damaged) {
+        int broken = 0;
+        const bool ok = module_->nextFrame(video_, &out, &broken) != 0;
+        damaged = broken != 0;
+        return ok;
+    }
+
+private:
+    const QvVideoModule* module_;
+    void* video_;
+    QvVideoFormat format_{};
+};
+
 struct Video {
-    std::unique_ptr<codec::VideoDecoder> decoder;
+    std::unique_ptr<Decoder> decoder;
     wm::WindowId window = 0;
     wm::WindowId notify = 0;
     Surface frame;  // the picture the window shows
@@ -106,10 +132,13 @@ intptr_t videoProc(wm::WindowId w, unsigned msg, uintptr_t wparam, intptr_t lpar
 }  // namespace
 
 VideoId openVideoMemory(const uint8_t* bytes, size_t size) {
-    auto decoder = codec::VideoDecoder::open(bytes, size);
-    if (!decoder) return 0;
+    if (!bytes || size == 0) return 0;
+    const QvVideoModule* module = codec::videoModule();
+    if (!module) return 0;
+    void* opened = module->open(bytes, size);
+    if (!opened) return 0;
     const VideoId id = nextVideo++;
-    videos[id].decoder = std::move(decoder);
+    videos[id].decoder = std::make_unique<Decoder>(module, opened);
     return id;
 }
 
@@ -124,7 +153,7 @@ VideoId openVideo(const std::string& path) {
 VideoInfo videoInfo(VideoId id) {
     VideoInfo info;
     if (Video* v = find(id)) {
-        const codec::VideoFormat& f = v->decoder->format();
+        const QvVideoFormat& f = v->decoder->format();
         info = {f.width, f.height, f.framesPerSecond, f.frameCount};
     }
     return info;
@@ -136,7 +165,7 @@ wm::WindowId attachVideo(VideoId id, wm::WindowId parent) {
     if (wm::isWindow(v->window)) return v->window;
     // Refused when already known, which is fine.
     wm::registerClass({VIDEO_CLASS, videoProc, nullptr, false});
-    const codec::VideoFormat& f = v->decoder->format();
+    const QvVideoFormat& f = v->decoder->format();
     v->window = wm::createWindow(VIDEO_CLASS, "", wm::WS_CHILD, Rect{0, 0, f.width, f.height}, parent);
     if (v->window) wm::setUserData(v->window, id);
     return v->window;
