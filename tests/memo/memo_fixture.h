@@ -73,20 +73,6 @@ struct MemoFixture : ProgramFixture {
         shiftHooks().rebuildRadar();
     }
 
-    // Two fast planes in the air on the same cell at 3000 ft: the next step finds them there.
-    static void twoPlanesOnOneCell() {
-        for (int i = 0; i < 2; ++i) {
-            Plane& p = airspace.planes[size_t(i)];
-            p.inPlay = 1;
-            p.startTime = 1;
-            p.state = AIRBORNE;
-            p.originKind = FROM_EDGE;
-            p.leg = 0;
-            p.legCount = 1;
-            p.legs[0] = RouteLeg{24, 24, 3, 90 * i, 1, -1, 0};
-        }
-    }
-
     // One game second as the clock runs it (a tick needs more than 400 ms).
     static void gameSecond() {
         plat::advanceClock(401);
