@@ -19,7 +19,7 @@ constexpr int ID_LIST = 1007;
 constexpr int ID_SUMMARY = 1020;
 constexpr int ID_REPLAY = 1021;
 // Stops for: what, plane, where, points (dialog units, as the column labels stand).
-const std::vector<int> LIST_TAB_STOPS = {30, 112, 148, 206};
+const std::vector<int> LIST_TAB_STOPS = {30, 120, 156, 212};
 
 std::string fieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 

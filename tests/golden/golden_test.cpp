@@ -227,6 +227,25 @@ TEST_P(GoldenTest, ThePressReleaseAfterACollision) {
     finish();
 }
 
+// The debrief that follows the memo: the collision's line, the totals and the summary.
+TEST_P(GoldenTest, TheDebriefAfterTheMemo) {
+    writeOptionsFile("Resolution=" + std::to_string(GetParam()) + "\nWindowed=1\nMusic=0\nRadarSweep=0\nDebrief=1\n"
+                     "[Game]\nName=Golden\nSkill=1\n");
+    startShift(20);
+    uint32_t openedAt = 0;
+    steps.push_back(twoPlanesOnOneCell);
+    gameSecondsUntil([] { return pressReleaseWindow() != 0; }, "the press release");
+    steps.push_back([&] {
+        openedAt = plat::clockMs();
+        headless::mouseMove(2, 2);
+    });
+    at(openedAt, 1100, [] { headless::click(5, 5); });
+    gameSecondsUntil([] { return topCaption() == "Debrief"; }, "the debrief");
+    shot("debrief", [] { return topDialog(); });
+    steps.push_back(escape);
+    finish();
+}
+
 TEST_P(GoldenTest, TheHighScoreVideoAtOneAndAHalfSeconds) {
     uint32_t openedAt = 0;
     steps.push_back([&] {
