@@ -87,7 +87,11 @@ struct GoldenTest : DialogsFixture, ::testing::WithParamInterface<int> {
         DialogsFixture::SetUp();
         plat::pinBootClock(SEED);
         plat::pinCalendar(MEMO_DAY);
-        writeOptionsFile("Resolution=" + std::to_string(GetParam()) + "\nWindowed=1\nMusic=0\nRadarSweep=0\n"
+        writeGoldenOptions("");
+    }
+    // The options every golden screen is made with, and `extra` lines of [Options].
+    void writeGoldenOptions(const std::string& extra) {
+        writeOptionsFile("Resolution=" + std::to_string(GetParam()) + "\nWindowed=1\nMusic=0\nRadarSweep=0\n" + extra +
                          "[Game]\nName=Golden\nSkill=1\n");
     }
     void TearDown() override {
@@ -139,6 +143,17 @@ struct GoldenTest : DialogsFixture, ::testing::WithParamInterface<int> {
                 plat::advanceClock(400);
                 advanceGameTime();
             });
+    }
+    // A shift ended by two planes on one cell, run until the memo opens; `openedAt` is then
+    // the clock when it did.
+    void collideUntilTheMemo(uint32_t& openedAt) {
+        startShift(20);
+        steps.push_back(twoPlanesOnOneCell);
+        gameSecondsUntil([] { return pressReleaseWindow() != 0; }, "the press release");
+        steps.push_back([&openedAt] {
+            openedAt = plat::clockMs();
+            headless::mouseMove(2, 2);
+        });
     }
     void finish() {
         steps.push_back([] {
@@ -212,14 +227,8 @@ TEST_P(GoldenTest, ARunningShiftWithAPlaneSelectedAndAnOrderComposed) {
 }
 
 TEST_P(GoldenTest, ThePressReleaseAfterACollision) {
-    startShift(20);
     uint32_t openedAt = 0;
-    steps.push_back(twoPlanesOnOneCell);
-    gameSecondsUntil([] { return pressReleaseWindow() != 0; }, "the press release");
-    steps.push_back([&] {
-        openedAt = plat::clockMs();
-        headless::mouseMove(2, 2);
-    });
+    collideUntilTheMemo(openedAt);
     at(openedAt, 500, [] { headless::mouseMove(3, 3); });
     shot("press-release", [] { return pressReleaseWindow(); });
     at(openedAt, 1100, [] { headless::click(5, 5); });
@@ -229,16 +238,9 @@ TEST_P(GoldenTest, ThePressReleaseAfterACollision) {
 
 // The debrief that follows the memo: the collision's line, the totals and the summary.
 TEST_P(GoldenTest, TheDebriefAfterTheMemo) {
-    writeOptionsFile("Resolution=" + std::to_string(GetParam()) + "\nWindowed=1\nMusic=0\nRadarSweep=0\nDebrief=1\n"
-                     "[Game]\nName=Golden\nSkill=1\n");
-    startShift(20);
+    writeGoldenOptions("Debrief=1\n");
     uint32_t openedAt = 0;
-    steps.push_back(twoPlanesOnOneCell);
-    gameSecondsUntil([] { return pressReleaseWindow() != 0; }, "the press release");
-    steps.push_back([&] {
-        openedAt = plat::clockMs();
-        headless::mouseMove(2, 2);
-    });
+    collideUntilTheMemo(openedAt);
     at(openedAt, 1100, [] { headless::click(5, 5); });
     gameSecondsUntil([] { return topCaption() == "Debrief"; }, "the debrief");
     shot("debrief", [] { return topDialog(); });
