@@ -16,6 +16,7 @@
 #include "sim/airspace.h"
 #include "support/random.h"
 #include "voiceorders/listener.h"
+#include "voiceorders/spoken_order.h"
 #include "voiceorders/wav.h"
 
 namespace {
@@ -31,8 +32,7 @@ void BM_HearThreeSecondOrder(benchmark::State& state) {
     }
     seedRandom(7);
     newShift(shift, SKILL_HARD);
-    std::vector<std::string> signs;
-    for (const Plane& p : shift.planes) signs.emplace_back(p.callSign);
+    const std::vector<std::string> signs = shiftCallSigns(shift);
     const std::string sign = signs.empty() ? "UA234" : signs[0];
 
     const std::string wav = "/tmp/qv-spoken-bench-" + std::to_string(::getpid()) + ".wav";

@@ -1,6 +1,5 @@
 // Push to talk: the microphone recorded while T or the middle button is held, the utterance
 // handed to the ear on release, and the ear's hearings given as orders from the idle task.
-#include <cstring>
 
 #include "app/attract.h"
 #include "app/game.h"
@@ -9,6 +8,7 @@
 #include "app/spoken_orders.h"
 #include "platform/sound/capture.h"
 #include "platform/windows/keys.h"
+#include "voiceorders/spoken_order.h"
 #include "sim/airspace.h"
 
 int VoiceOrders = 0;
@@ -19,7 +19,7 @@ namespace {
 class WorkerEar : public Ear {
 public:
     void start() override { thread.start(); }
-    void setShift(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) override {
+    void setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects) override {
         thread.setShift(callSigns, objects);
     }
     void hear(std::vector<int16_t> samples) override {
@@ -121,9 +121,7 @@ void spokenOrdersNewShift() {
     if (!earStarted) return;
     // What is still being heard was said to the shift before.
     stale = ear->busy();
-    std::vector<std::string> signs;
-    for (const Plane& p : airspace.planes) signs.emplace_back(p.callSign, strnlen(p.callSign, sizeof p.callSign));
-    ear->setShift(airspace.objectTable, signs);
+    ear->setShift(shiftCallSigns(airspace), airspace.objectTable);
 }
 
 std::string spokenOrdersUnusable() {

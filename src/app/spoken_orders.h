@@ -28,8 +28,8 @@ public:
     virtual ~Ear() = default;
     // Starts loading the speech model (on the ear's own thread).
     virtual void start() = 0;
-    // The shift's airport objects and call signs, for the utterances given after this.
-    virtual void setShift(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) = 0;
+    // The shift's call signs and airport objects, for the utterances given after this.
+    virtual void setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects) = 0;
     virtual void hear(std::vector<int16_t> samples) = 0;
     // The oldest finished hearing, if any.
     virtual std::optional<Hearing> take() = 0;

@@ -77,7 +77,7 @@ struct TalkProgramTest : ProgramFixture {
 class DeafEar : public Ear {
 public:
     void start() override {}
-    void setShift(const std::vector<MapObject>&, const std::vector<std::string>&) override {}
+    void setShift(const std::vector<std::string>&, const std::vector<MapObject>&) override {}
     void hear(std::vector<int16_t>) override { ++given; }
     std::optional<Hearing> take() override { return std::nullopt; }
     int busy() override { return given; }
@@ -233,7 +233,7 @@ public:
         if (worker.joinable()) worker.join();
     }
     void start() override {}
-    void setShift(const std::vector<MapObject>& objects, const std::vector<std::string>& callSigns) override {
+    void setShift(const std::vector<std::string>& callSigns, const std::vector<MapObject>& objects) override {
         shiftObjects = objects.size();
         shiftSigns = callSigns;
     }

@@ -79,9 +79,7 @@ void listenToShift() {
         std::fprintf(stderr, "simtrace: %s\n", listener->why().c_str());
         std::exit(2);
     }
-    std::vector<std::string> signs;
-    for (const Plane& p : airspace.planes) signs.emplace_back(p.callSign, strnlen(p.callSign, sizeof p.callSign));
-    listener->setShift(signs, airspace.objectTable);
+    listener->setShift(shiftCallSigns(airspace), airspace.objectTable);
 }
 
 void giveSpoken(const SpokenLine& line) {
