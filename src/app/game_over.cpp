@@ -32,6 +32,7 @@ bool replayEnded = false;
 
 void noteDebrief() {
     pending = PendingDebrief{};
+    if (!Debrief) return;  // nothing to show: the log is not read again
     pending.on = true;
     pending.shift = debriefOf(airspace);
     pending.haveLog = endedShiftLog(pending.log);
@@ -78,7 +79,7 @@ void offerFinalScore() {
 
 void shiftScreensClosed() {
     if (!pending.on) return;
-    if (!Debrief || !mainWindow) {
+    if (!mainWindow) {
         pending = PendingDebrief{};
         return;
     }
