@@ -34,38 +34,6 @@ struct Biquad {
     }
 };
 
-// In-place radix-2 transform of `re`/`im` (size a power of two); `inverse` without the 1/n.
-void transform(std::vector<double>& re, std::vector<double>& im, bool inverse) {
-    const size_t n = re.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const double angle = 2 * std::numbers::pi / double(len) * (inverse ? 1 : -1);
-        const double wr = std::cos(angle), wi = std::sin(angle);
-        for (size_t i = 0; i < n; i += len) {
-            double cr = 1, ci = 0;
-            for (size_t k = 0; k < len / 2; ++k) {
-                const size_t a = i + k, b = i + k + len / 2;
-                const double tr = re[b] * cr - im[b] * ci, ti = re[b] * ci + im[b] * cr;
-                re[b] = re[a] - tr;
-                im[b] = im[a] - ti;
-                re[a] += tr;
-                im[a] += ti;
-                const double next = cr * wr - ci * wi;
-                ci = cr * wi + ci * wr;
-                cr = next;
-            }
-        }
-    }
-}
-
 int16_t clamped(double v) { return int16_t(std::clamp(std::lround(v), -32768L, 32767L)); }
 
 }  // namespace
@@ -93,55 +61,6 @@ std::vector<int16_t> levelled(const std::vector<int16_t>& samples) {
     std::vector<int16_t> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) out[i] = clamped(samples[i] * gain);
     return out;
-}
-
-std::vector<int16_t> withoutHiss(const std::vector<int16_t>& samples, double strength, double floor) {
-    // 32 ms moments, a quarter apart, under a root-Hann window both ways: the overlapped
-    // windows add up to one, so untouched spectra give the samples back.
-    constexpr size_t N = 512, HOP = N / 4;
-    if (samples.size() < 2 * N) return samples;
-    std::vector<double> window(N);
-    for (size_t i = 0; i < N; ++i) window[i] = std::sqrt(0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / N));
-    const size_t frames = (samples.size() - N) / HOP + 1;
-    std::vector<std::vector<double>> re(frames, std::vector<double>(N)), im(frames, std::vector<double>(N));
-    for (size_t f = 0; f < frames; ++f) {
-        for (size_t i = 0; i < N; ++i) re[f][i] = samples[f * HOP + i] * window[i];
-        transform(re[f], im[f], false);
-    }
-    // The hiss: the mean spectrum of the quietest fifth of the moments (the pauses around
-    // and between the words).
-    std::vector<std::pair<double, size_t>> loudness(frames);
-    for (size_t f = 0; f < frames; ++f) {
-        double sum = 0;
-        for (size_t k = 0; k <= N / 2; ++k) sum += re[f][k] * re[f][k] + im[f][k] * im[f][k];
-        loudness[f] = {sum, f};
-    }
-    const size_t fifth = std::max<size_t>(1, frames / 5);
-    std::nth_element(loudness.begin(), loudness.begin() + long(fifth), loudness.end());
-    std::vector<double> hiss(N / 2 + 1, 0.0);
-    for (size_t q = 0; q < fifth; ++q) {
-        const size_t f = loudness[q].second;
-        for (size_t k = 0; k <= N / 2; ++k) hiss[k] += (re[f][k] * re[f][k] + im[f][k] * im[f][k]) / double(fifth);
-    }
-    std::vector<double> out(samples.size() + N, 0.0);
-    const double scale = 0.5 / N;  // the inverse's 1/n, and Hann windows a quarter apart add up to 2
-    for (size_t f = 0; f < frames; ++f) {
-        for (size_t k = 0; k <= N / 2; ++k) {
-            const double p = re[f][k] * re[f][k] + im[f][k] * im[f][k];
-            const double gain = p > 0 ? std::max(floor, std::sqrt(std::max(0.0, 1 - strength * hiss[k] / p))) : floor;
-            re[f][k] *= gain;
-            im[f][k] *= gain;
-            if (k > 0 && k < N / 2) {
-                re[f][N - k] *= gain;
-                im[f][N - k] *= gain;
-            }
-        }
-        transform(re[f], im[f], true);
-        for (size_t i = 0; i < N; ++i) out[f * HOP + i] += re[f][i] * window[i] * scale;
-    }
-    std::vector<int16_t> result(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) result[i] = clamped(out[i]);
-    return result;
 }
 
 double signalToHiss(const std::vector<int16_t>& samples) {

@@ -1,7 +1,9 @@
 #pragma once
 // The ear before the recogniser: an utterance as the microphone gave it, made the same for
-// every speaker and set: the mains hum and the steady hiss taken out, then brought to one
-// level, loud or quiet as it was said.
+// every speaker and set: the mains hum taken out, then brought to one level, loud or quiet
+// as it was said. The steady hiss is left to the recogniser's own noise removal, which
+// tracks it frame by frame in its filter bank: taking it out here first, by the spectrum,
+// lost a third more orders in heavy hiss.
 #include <cstdint>
 #include <vector>
 
@@ -16,12 +18,6 @@ constexpr double MOST_GAIN = 40;
 // band of the speech itself is all kept: the recogniser's model was made from speech of
 // the whole band, and without the hiss of /s/ "six" sounds like "two".
 std::vector<int16_t> withoutHum(const std::vector<int16_t>& samples);
-// The radio's steady hiss taken out: its spectrum is learnt from the quietest moments of
-// the utterance itself (the mean spectrum of its quietest fifth of moments) and each band of
-// every moment kept by how far it stands above that hiss. `strength` scales how much is
-// taken; `floor` is the least of a band that is kept.
-std::vector<int16_t> withoutHiss(const std::vector<int16_t>& samples, double strength, double floor);
-
 // How far the words stand above the steady hiss, in dB: the mean power of the loudest half
 // of 20 ms moments against that of the quietest fifth. 60 for a silent background, 0 for
 // too short an utterance or one that is all hiss.

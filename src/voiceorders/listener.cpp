@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+
 #include "voiceorders/front_end.h"
 
-double leastFit(double snr) { return LEAST_FIT_IN_HISS + FIT_PER_DB * std::clamp(snr, 0.0, CLEAREST_DB); }
+FitBars barsAt(double snr) {
+    const double rise = BAR_RISE_PER_DB * std::clamp(snr - HISSIEST_BAR_DB, 0.0, CLEAREST_DB - HISSIEST_BAR_DB);
+    return {BARS_IN_HISS.whole + rise, BARS_IN_HISS.instructions + rise, BARS_IN_HISS.worstWord + rise};
+}
 
 bool Listener::open(const std::string& modelDir) {
     if (!recogniser.open(modelDir)) return false;
@@ -20,13 +24,17 @@ Hearing Listener::hear(const std::vector<int16_t>& samples) {
     Hearing h;
     const std::vector<int16_t> steady = withoutHum(samples);
     h.snr = signalToHiss(steady);
-    const std::vector<int16_t> ready = levelled(withoutHiss(steady, HISS_STRENGTH, HISS_FLOOR));
+    const std::vector<int16_t> ready = levelled(steady);
     const Heard heard = recogniser.hear(ready);
     h.words = heard.words;
     h.fit = heard.fit;
     h.order = readPhrase(h.words, book);
+    h.instructionFit = fitOfWords(heard, size_t(h.order.callSignWords));
+    h.worstWordFit = worstWordFit(heard);
     // Talk outside the orders fits the bare sounds better than any order: asked again.
-    if (heard.fit < leastFit(h.snr)) h.order = HeardOrder{};
+    const FitBars bars = barsAt(h.snr);
+    if (h.fit < bars.whole || h.instructionFit < bars.instructions || h.worstWordFit < bars.worstWord)
+        h.order = HeardOrder{};
     return h;
 }
 

@@ -17,22 +17,28 @@
 struct Hearing {
     std::string words;  // as recognised, "" for nothing
     double fit = 0;     // the recogniser's fit of those words (Heard::fit)
+    double instructionFit = 0;  // that of the words after the call sign
+    double worstWordFit = 0;    // that of the word that fits worst
     double snr = 0;     // the words over the hiss, dB (signalToHiss)
     HeardOrder order;
 };
 
-// The least fit of an order that is taken as one, below it "say again": in hiss every
-// utterance fits the bare sounds better, so the bar falls with the words' level over it.
-// Set on the tuning utterances so that talk outside the orders is almost never taken.
-constexpr double LEAST_FIT_IN_HISS = -15;
-constexpr double FIT_PER_DB = 0.5;
-// The bar keeps rising up to speech this clear: a clean order fits far better than talk
-// that only starts like one (measured about 14 against 2 for flite's voice at 50 dB).
+// The bars an order must clear to be taken, below any of them "say again". Talk outside the
+// orders fits a loop of the language's bare sounds better than the grammar's best order
+// does: over the whole utterance, over what follows a call sign ("... squawk seven seven
+// zero zero" heard as "... hold"), or in one word (a call sign of no plane of the shift heard
+// as one of the shift). Every word fits the sounds worse in hiss, so the bars stand where
+// they are up to HISSIEST_BAR_DB of words over hiss and rise with clearer speech. Set on the
+// tuning utterances, with a margin, so that no talk outside the orders was taken there.
+struct FitBars {
+    double whole, instructions, worstWord;
+};
+constexpr FitBars BARS_IN_HISS = {-10, -25, -70};
+constexpr double HISSIEST_BAR_DB = 20;
+// How far each bar rises per dB clearer than that, up to CLEAREST_DB.
+constexpr double BAR_RISE_PER_DB = 0.4;
 constexpr double CLEAREST_DB = 50;
-double leastFit(double snr);
-// How hard the ear takes out the hiss (withoutHiss).
-constexpr double HISS_STRENGTH = 1;
-constexpr double HISS_FLOOR = 0.1;
+FitBars barsAt(double snr);
 
 // The recogniser and the phrases of one airport. Used by one thread at a time.
 class Listener {

@@ -388,6 +388,7 @@ HeardOrder readPhrase(const std::string& text, const PhraseBook& book) {
     std::string sign;
     if (!readCallSign(words, at, book, sign)) return {};
     order.callSign = sign;
+    order.callSignWords = int(at);
 
     if (take(words, at, "cleared for takeoff")) {
         order.takeoff = true;

@@ -17,6 +17,7 @@ constexpr int HEARD_HOLD = -3;
 struct HeardOrder {
     bool understood = false;
     std::string callSign;   // "UA234", "DL45H" (H when "heavy" was said)
+    int callSignWords = 0;  // how many of the words the call sign took
     bool takeoff = false;   // "cleared for takeoff"
     int alt = NOT_HEARD;      // 1..10
     int heading = NOT_HEARD;  // 0..315 in steps of 45

@@ -4,6 +4,7 @@
 #include <sphinxbase/ckd_alloc.h>
 #include <sphinxbase/err.h>
 
+#include <algorithm>
 #include <filesystem>
 
 struct Recogniser::Engine {
@@ -32,10 +33,12 @@ bool Recogniser::open(const std::string& modelDir) {
     err_set_logfp(nullptr);
     auto e = std::make_unique<Engine>();
     // Wider beams than the recogniser's own: with them an order in hiss still reaches the
-    // grammar's end instead of coming out as nothing, and three seconds still take well
-    // under a third of a second.
-    std::vector<std::string> args = {"-hmm", hmm,  "-dict", dict,   "-samprate", "16000", "-logfn", "/dev/null",
-                                     "-beam", "1e-80", "-pbeam", "1e-80", "-wbeam", "1e-60"};
+    // grammar's end instead of coming out as nothing. Twice its closest sounds per frame
+    // (topn) hear a few more orders in heavy hiss; three seconds still take under a third
+    // of a second. The hiss is the recogniser's own noise removal's to take out.
+    std::vector<std::string> args = {"-hmm",  hmm,     "-dict",  dict,    "-samprate", "16000",
+                                     "-logfn", "/dev/null", "-beam", "1e-80", "-pbeam", "1e-80",
+                                     "-wbeam", "1e-60", "-topn", "8", "-remove_noise", "yes"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     e->config = cmd_ln_parse_r(nullptr, ps_args(), int(argv.size()), argv.data(), TRUE);
@@ -91,7 +94,57 @@ const char* decode(ps_decoder_t* ps, const char* name, const std::vector<int16_t
     return ps_get_hyp(ps, &score);
 }
 
+// The words of the last pass with their frames and acoustic scores.
+std::vector<HeardWord> segmentsOf(ps_decoder_t* ps) {
+    std::vector<HeardWord> out;
+    for (ps_seg_t* seg = ps_seg_iter(ps); seg; seg = ps_seg_next(seg)) {
+        HeardWord w;
+        w.word = ps_seg_word(seg);
+        ps_seg_frames(seg, &w.first, &w.last);
+        int32 ascr = 0, lscr = 0, lback = 0;
+        ps_seg_prob(seg, &ascr, &lscr, &lback);
+        w.score = ascr;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// Not silence, a noise or the grammar's empty step.
+bool isWord(const std::string& w) { return !w.empty() && w[0] != '<' && w[0] != '[' && w[0] != '(' && w[0] != '+'; }
+
+// How much better word `w` fits than the bare sounds on its frames, in all.
+double betterThanGarble(const Heard& heard, const HeardWord& w) {
+    double better = w.score;
+    for (int f = std::max(0, w.first); f <= w.last && f < int(heard.garblePerFrame.size()); ++f)
+        better -= heard.garblePerFrame[size_t(f)];
+    return better;
+}
+
 }  // namespace
+
+double fitOfWords(const Heard& heard, size_t from) {
+    double better = 0;
+    int frames = 0;
+    size_t seen = 0;
+    for (const HeardWord& w : heard.segments) {
+        if (!isWord(w.word) || seen++ < from) continue;
+        better += betterThanGarble(heard, w);
+        frames += w.last - w.first + 1;
+    }
+    return frames > 0 ? better / frames : 0;
+}
+
+double worstWordFit(const Heard& heard) {
+    double worst = 0;
+    bool any = false;
+    for (const HeardWord& w : heard.segments) {
+        if (!isWord(w.word)) continue;
+        const double fit = betterThanGarble(heard, w) / (w.last - w.first + 1);
+        worst = any ? std::min(worst, fit) : fit;
+        any = true;
+    }
+    return worst;
+}
 
 Heard Recogniser::hear(const std::vector<int16_t>& samples) {
     Heard heard;
@@ -101,9 +154,16 @@ Heard Recogniser::hear(const std::vector<int16_t>& samples) {
     const char* hyp = decode(ps, "orders", samples, orderScore);
     if (!hyp || !*hyp) return heard;
     heard.words = hyp;
+    heard.segments = segmentsOf(ps);
     const int frames = ps_get_n_frames(ps);
-    if (decode(ps, "garble", samples, garbleScore) && frames > 0)
+    if (decode(ps, "garble", samples, garbleScore) && frames > 0) {
         heard.fit = double(orderScore - garbleScore) / frames;
+        // Each bare sound's score spread evenly over its frames.
+        heard.garblePerFrame.assign(size_t(frames), 0.0);
+        for (const HeardWord& w : segmentsOf(ps))
+            for (int f = std::max(0, w.first); f <= w.last && f < frames; ++f)
+                heard.garblePerFrame[size_t(f)] = double(w.score) / (w.last - w.first + 1);
+    }
     return heard;
 }
 

@@ -15,13 +15,32 @@ constexpr const char* DEFAULT_MODEL_DIR = "/usr/share/pocketsphinx/model/en-us";
 // The sample rate the recogniser hears: 16 kHz, 16-bit mono.
 constexpr int SPEECH_RATE = 16000;
 
+// One word of a decoding: the 10 ms frames it took and its acoustic score there, in the
+// recogniser's log units.
+struct HeardWord {
+    std::string word;  // as the dictionary spells it: "nine(2)", "<sil>", "[NOISE]"
+    int first = 0, last = 0;
+    int score = 0;
+};
+
 // What one utterance sounded like to the recogniser.
 struct Heard {
     std::string words;  // the best order of the grammar, "" for silence or nothing matched
     // How much better the order fits than a loop of bare sounds, per frame (10 ms) in the
     // recogniser's log units: low or below zero for talk that is no order.
     double fit = 0;
+    // The order's words with their frames, and the loop of bare sounds' score on each frame:
+    // what a part of the order is measured against.
+    std::vector<HeardWord> segments;
+    std::vector<double> garblePerFrame;
 };
+
+// How much better the words from the `from`th on (counting from 0, silences and noises not
+// counted) fit than the bare sounds on the same frames, per frame (fit's units). 0 when no
+// word is left.
+double fitOfWords(const Heard& heard, size_t from);
+// The fit of the word that fits worst, by itself (0 when there is none).
+double worstWordFit(const Heard& heard);
 
 class Recogniser {
 public:

@@ -1,9 +1,8 @@
-// The ear before the recogniser: the hum and the hiss taken out, the level.
+// The ear before the recogniser: the hum taken out, the level.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-#include <random>
 
 #include "voiceorders/front_end.h"
 #include "voiceorders/recogniser.h"
@@ -37,47 +36,6 @@ TEST(WithoutHum, KeepsTheWholeBandOfSpeech) {
         EXPECT_LE(ratio, c.most) << c.hz << " Hz";
     }
     EXPECT_TRUE(withoutHum({}).empty());
-}
-
-TEST(WithoutHiss, TakingNothingGivesTheSamplesBack) {
-    std::mt19937 rng(5);
-    std::normal_distribution<double> noise(0, 3000);
-    std::vector<int16_t> in(9000);
-    for (int16_t& s : in) s = int16_t(std::lround(noise(rng)));
-    const std::vector<int16_t> out = withoutHiss(in, 0, 1);
-    ASSERT_EQ(out.size(), in.size());
-    // Every sample a whole window from either end comes back within rounding.
-    int worst = 0;
-    for (size_t i = 512; i + 512 < in.size(); ++i) worst = std::max(worst, std::abs(out[i] - in[i]));
-    EXPECT_LE(worst, 1);
-}
-
-TEST(WithoutHiss, HissFallsAndATonePokingThroughStays) {
-    // Two seconds of hiss with a 1 kHz tone in the second half only, as an utterance after
-    // a pause: the first half teaches the hiss.
-    std::mt19937 rng(9);
-    std::normal_distribution<double> noise(0, 1500);
-    const size_t n = 2 * SPEECH_RATE;
-    const std::vector<int16_t> sound = tone(1000, 6000, n);
-    std::vector<int16_t> in(n), hissOnly(n), toneOnly(n);
-    for (size_t i = 0; i < n; ++i) {
-        const int16_t h = int16_t(std::lround(noise(rng)));
-        const int16_t t = i >= n / 2 ? sound[i] : 0;
-        in[i] = int16_t(h + t);
-        hissOnly[i] = h;
-        toneOnly[i] = t;
-    }
-    const std::vector<int16_t> out = withoutHiss(in, 2, 0.05);
-    const std::vector<int16_t> pause(out.begin() + 2000, out.begin() + long(n / 2) - 2000);
-    const std::vector<int16_t> pauseIn(in.begin() + 2000, in.begin() + long(n / 2) - 2000);
-    EXPECT_LT(rms(pause), 0.4 * rms(pauseIn));  // the hiss at least 8 dB down
-    const std::vector<int16_t> speech(out.begin() + long(n / 2) + 2000, out.end() - 2000);
-    const std::vector<int16_t> speechIn(toneOnly.begin() + long(n / 2) + 2000, toneOnly.end() - 2000);
-    EXPECT_GT(rms(speech), 0.85 * rms(speechIn));
-    EXPECT_LT(rms(speech), 1.15 * rms(speechIn));
-    // Too short to learn any hiss from: as it was.
-    const std::vector<int16_t> shortOne(in.begin(), in.begin() + 600);
-    EXPECT_EQ(withoutHiss(shortOne, 2, 0.05), shortOne);
 }
 
 TEST(Levelled, BringsEveryUtteranceToOnePeak) {

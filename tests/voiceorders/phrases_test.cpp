@@ -53,6 +53,15 @@ TEST(ReadPhrase, EveryKindOfOrderAndItsFields) {
     };
     const PhraseBook b = book();
     for (const auto& c : cases) EXPECT_EQ(orderLine(readPhrase(c.words, b)), c.line) << c.words;
+    // The words the call sign took, silences and noises not counted: the ear measures the
+    // rest as the instructions.
+    const struct {
+        const char* words;
+        int signWords;
+    } signs[] = {{"united two three four turn left heading two seven zero", 4},
+                 {"t w a niner one heavy fly heading three six zero", 6},
+                 {"<sil> piper cub two two(2) hold [NOISE]", 4}};
+    for (const auto& c : signs) EXPECT_EQ(readPhrase(c.words, b).callSignWords, c.signWords) << c.words;
 }
 
 TEST(ReadPhrase, AnythingButAWholeOrderIsSayAgain) {

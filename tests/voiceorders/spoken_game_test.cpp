@@ -142,6 +142,14 @@ TEST_F(SpokenGameTest, ACallSignNotInTheShiftOrAnOrderThePlaneCannotTakeIsSayAga
         EXPECT_FALSE(chatter.order.understood) << talk << " heard as: " << chatter.words;
         giveSpokenOrder(chatter.words, chatter.order);
     }
+    // A call sign of the shift, then talk that is no instruction: the words after the call
+    // sign fit the bare sounds better.
+    for (const char* rest : {"contact ground point niner", "go around", "say altitude"}) {
+        const Hearing other = hear(saidCallSign(p) + " " + std::string(rest));
+        EXPECT_FALSE(other.order.understood) << rest << " heard as: " << other.words << " (fit " << other.fit
+                                             << ", instructions " << other.instructionFit << ")";
+        giveSpokenOrder(other.words, other.order);
+    }
     EXPECT_EQ(p.legCount, 1);
     EXPECT_EQ(airspace.score, 1000);  // nothing was charged
     EXPECT_EQ(selectedPlane, nullptr);
