@@ -6,7 +6,7 @@ set -euo pipefail
 root="$1"
 out="$2"
 rm -rf "$out"
-for t in airport midi hiscore video options sound dib picture aptdesc orders; do mkdir -p "$out/$t"; done
+for t in airport midi hiscore video options sound dib picture aptdesc orders wav; do mkdir -p "$out/$t"; done
 
 # Airport files: every shipped one whole, and small made-up ones with a tiny picture.
 cp "$root"/data/apt/*.apt "$out/airport/"
@@ -126,5 +126,31 @@ seeds = {
 }
 for name, data in seeds.items():
     with open(os.path.join(out, name), 'w') as f:
+        f.write(data)
+PY
+
+# Recorded utterances: a short order-like tone at the ear's own rate and at others, and
+# files the reader must refuse (8-bit, cut short, no data chunk).
+/usr/bin/python3 - "$out/wav" <<'PY'
+import sys, os, struct, math
+out = sys.argv[1]
+def wav(rate, channels, bits, frames, extra=b'', cut=None, fmt=1):
+    width = bits // 8
+    body = b''.join(struct.pack('<h', int(8000 * math.sin(i / 7.0))) if width == 2 else bytes([128])
+                    for i in range(frames * channels))
+    fmt_chunk = struct.pack('<4sIHHIIHH', b'fmt ', 16, fmt, channels, rate, rate * channels * width, channels * width, bits)
+    data = fmt_chunk + extra + struct.pack('<4sI', b'data', len(body)) + body
+    whole = b'RIFF' + struct.pack('<I', 4 + len(data)) + b'WAVE' + data
+    return whole[:cut] if cut else whole
+seeds = {
+    'mono16k.wav': wav(16000, 1, 16, 1600),
+    'stereo44k.wav': wav(44100, 2, 16, 2000, extra=b'LIST' + struct.pack('<I', 3) + b'abc\0'),
+    'eightbit.wav': wav(8000, 1, 8, 800),
+    'cut.wav': wav(16000, 1, 16, 800, cut=60),
+    'float.wav': wav(16000, 1, 16, 100, fmt=3),
+    'nodata.wav': b'RIFF' + struct.pack('<I', 28) + b'WAVE' + struct.pack('<4sIHHIIHH', b'fmt ', 16, 1, 1, 16000, 32000, 2, 16),
+}
+for name, data in seeds.items():
+    with open(os.path.join(out, name), 'wb') as f:
         f.write(data)
 PY

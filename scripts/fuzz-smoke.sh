@@ -13,7 +13,7 @@ runs="${2:-}"
 seconds="${3:-15}"
 seeds_only="${4:-}"
 all_targets=(airport_fuzz midi_fuzz hiscore_fuzz video_fuzz options_fuzz sound_fuzz dib_fuzz
-             picture_fuzz aptdesc_fuzz orders_fuzz replay_fuzz)
+             picture_fuzz aptdesc_fuzz orders_fuzz replay_fuzz wav_fuzz)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF \
@@ -26,7 +26,7 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 # The longest input each target takes: whole shipped files where they are big.
 declare -A max_len=([airport_fuzz]=65536 [midi_fuzz]=16384 [hiscore_fuzz]=2048 [video_fuzz]=65536
                     [options_fuzz]=4096 [sound_fuzz]=16384 [dib_fuzz]=70000 [picture_fuzz]=400000
-                    [aptdesc_fuzz]=16384 [orders_fuzz]=4096 [replay_fuzz]=4096)
+                    [aptdesc_fuzz]=16384 [orders_fuzz]=4096 [replay_fuzz]=4096 [wav_fuzz]=65536)
 # Targets that write files (options, high scores) sync each one to disk: on a memory-backed
 # folder that costs nothing, elsewhere it held the options target to a few hundred runs a second.
 fuzz_tmp=/dev/shm
