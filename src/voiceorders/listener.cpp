@@ -5,10 +5,7 @@
 
 #include "voiceorders/front_end.h"
 
-FitBars barsAt(double snr) {
-    const double rise = BAR_RISE_PER_DB * std::clamp(snr - HISSIEST_BAR_DB, 0.0, CLEAREST_DB - HISSIEST_BAR_DB);
-    return {BARS_IN_HISS.whole + rise, BARS_IN_HISS.instructions + rise, BARS_IN_HISS.worstWord + rise};
-}
+double FitBar::at(double snr) const { return at0dB + perDb * std::clamp(snr, 0.0, CLEAREST_DB); }
 
 bool Listener::open(const std::string& modelDir) {
     if (!recogniser.open(modelDir)) return false;
@@ -32,8 +29,8 @@ Hearing Listener::hear(const std::vector<int16_t>& samples) {
     h.instructionFit = fitOfWords(heard, size_t(h.order.callSignWords));
     h.worstWordFit = worstWordFit(heard);
     // Talk outside the orders fits the bare sounds better than any order: asked again.
-    const FitBars bars = barsAt(h.snr);
-    if (h.fit < bars.whole || h.instructionFit < bars.instructions || h.worstWordFit < bars.worstWord)
+    if (h.fit < WHOLE_BAR.at(h.snr) || h.instructionFit < INSTRUCTIONS_BAR.at(h.snr) ||
+        h.worstWordFit < WORST_WORD_BAR.at(h.snr))
         h.order = HeardOrder{};
     return h;
 }

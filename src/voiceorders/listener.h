@@ -25,20 +25,20 @@ struct Hearing {
 
 // The bars an order must clear to be taken, below any of them "say again". Talk outside the
 // orders fits a loop of the language's bare sounds better than the grammar's best order
-// does: over the whole utterance, over what follows a call sign ("... squawk seven seven
-// zero zero" heard as "... hold"), or in one word (a call sign of no plane of the shift heard
-// as one of the shift). Every word fits the sounds worse in hiss, so the bars stand where
-// they are up to HISSIEST_BAR_DB of words over hiss and rise with clearer speech. Set on the
-// tuning utterances, with a margin, so that no talk outside the orders was taken there.
-struct FitBars {
-    double whole, instructions, worstWord;
+// does: over the whole utterance, over what follows a call sign, or in one word (a call
+// sign of no plane of the shift heard as one of the shift). Every word fits the sounds
+// worse in hiss, so a bar may fall with the words' level over it (signalToHiss), down to
+// its value at 0 dB. Set on the tuning utterances, with a margin, so that no talk outside
+// the orders was taken there.
+struct FitBar {
+    double at0dB, perDb;
+    double at(double snr) const;
 };
-constexpr FitBars BARS_IN_HISS = {-10, -25, -70};
-constexpr double HISSIEST_BAR_DB = 20;
-// How far each bar rises per dB clearer than that, up to CLEAREST_DB.
-constexpr double BAR_RISE_PER_DB = 0.4;
-constexpr double CLEAREST_DB = 50;
-FitBars barsAt(double snr);
+constexpr FitBar WHOLE_BAR = {-19, 0};         // Heard::fit
+constexpr FitBar INSTRUCTIONS_BAR = {-31, 0};  // the words after the call sign
+constexpr FitBar WORST_WORD_BAR = {-70, 1};    // the word that fits worst
+// The bars rise no further than at speech this clear.
+constexpr double CLEAREST_DB = 40;
 
 // The recogniser and the phrases of one airport. Used by one thread at a time.
 class Listener {

@@ -336,7 +336,15 @@ PhraseBook phraseBookFor(const std::vector<std::string>& callSigns, const MapObj
 std::string grammarFor(const PhraseBook& book) {
     std::string g = "#JSGF V1.0;\ngrammar orders;\n";
     g += "public <utterance> = <order>;\n";
-    g += "<order> = <callsign> ( <instructions> | cleared for takeoff | say again );\n";
+    // After a call sign, bare sounds may stand for talk that is no instruction ("... go
+    // around", "... squawk seven seven zero zero"): heard as such it is asked again, where
+    // otherwise the nearest instruction would be heard. Three sounds at least, so that the
+    // hiss of a pause is no talk, each weighed down so that a real instruction still wins.
+    g += "<order> = <callsign> ( <instructions> | cleared for takeoff | say again | <talk> );\n";
+    g += "<talk> = <sound> <sound> <sound>+;\n<sound> = ";
+    for (int i = 0; i < GARBLE_SOUND_COUNT; ++i)
+        g += std::string(i ? " | " : "") + "/" + TALK_SOUND_WEIGHT + "/ " + GARBLE_SOUNDS[i].word;
+    g += ";\n";
     // The shift's own call signs only: a grammar that also knew every other call sign, so
     // that a plane not in the shift is heard as such, lost more orders than it saved.
     g += "<callsign> = ";

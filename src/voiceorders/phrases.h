@@ -72,6 +72,9 @@ struct Garble {
     const char* phones;
 };
 extern const Garble GARBLE_SOUNDS[];
+// The weight of each bare sound in the order grammar's talk after a call sign (JSGF's
+// /weight/, against 1 for the instructions' words). Set on the tuning utterances.
+constexpr const char* TALK_SOUND_WEIGHT = "0.00000001";
 extern const int GARBLE_SOUND_COUNT;
 std::string garbleGrammar();
 
