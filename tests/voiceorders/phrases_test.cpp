@@ -77,6 +77,8 @@ TEST(ReadPhrase, AnythingButAWholeOrderIsSayAgain) {
         "delta five six direct nowhere",
         "what is the weather",
         "delta five six climb and maintain eight thousand please",
+        "delta five six ?g ?ow ?er ?aw ?n ?d",   // talk after the call sign, as bare sounds
+        "delta five six hold ?k ?l",
     };
     const PhraseBook b = book();
     for (const char* words : cases) EXPECT_FALSE(readPhrase(words, b).understood) << words;
