@@ -6,7 +6,7 @@
 #include "support/globals.h"
 
 int gameTime = 0;
-int lastTickTime = -401;
+int lastTickTime = NO_TICK_YET;
 
 bool advanceGameTime() {
     const auto now = static_cast<int32_t>(outward::clockMs());

@@ -5,8 +5,9 @@
 // Game seconds since the current shift started.
 extern int gameTime;
 
-// Millisecond clock value at the last tick (starts at -401 so the first call ticks).
+// Millisecond clock value at the last tick (starts at NO_TICK_YET so the first call ticks).
 extern int lastTickTime;
+constexpr int NO_TICK_YET = -401;
 
 // Adds one game second when more than 400 ms have passed since the last one; the
 // lateness of a tick is not made up. Called by the clock task on every idle pass while a

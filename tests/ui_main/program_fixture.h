@@ -26,6 +26,7 @@
 #include "platform/controls/menu.h"
 #include "platform/sound/music.h"
 #include "platform/windows/clock.h"
+#include "sim/gametime.h"
 #include "platform/windows/window.h"
 #include "scratch_folder.h"
 #include "support/messages.h"
@@ -66,6 +67,11 @@ struct ProgramFixture : ::testing::Test {
         // The single-instance guard lives in the runtime folder: one per test.
         ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         headless::setDesktop(1280, 1024);
+        // The shift's clock as a new process has it: a test that set a shift running by hand
+        // left its last tick behind, and the next program's first second would come at once.
+        running = 0;
+        gameTime = 0;
+        lastTickTime = NO_TICK_YET;
         plat::pinBootClock(PROGRAM_SEED);
         plat::pinCalendar(PROGRAM_DAY);
         // The test's executable is not in the game folder: the video module is loaded from there.

@@ -2,7 +2,9 @@
 # The real game under Xvfb plays a short shift to its end with the hint key, closes the
 # celebration and the table, and shows the debrief; "Replay from Here" then replays the
 # shift from just before its first line, at 1x, then at 4x (key 3), with screenshots 2 s
-# apart at each speed: the clock on them moves about four times as far at 4x.
+# apart at each speed, to look at: the clock on them moves about four times as far at 4x.
+# It checks that the shift ends and the debrief opens; the replay speeds themselves are
+# checked headless (tests/debrief).
 # Usage: debrief.sh GAME_DIR [OUT_DIR]   (OUT_DIR keeps table.png, debrief.png and
 # replay-1a, -1b, -4a, -4b.png)
 set -euo pipefail
