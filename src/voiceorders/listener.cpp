@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "voiceorders/front_end.h"
 
 double FitBar::at(double snr) const { return at0dB + perDb * std::clamp(snr, 0.0, CLEAREST_DB); }

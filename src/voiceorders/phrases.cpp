@@ -66,7 +66,7 @@ std::vector<std::string> splitWords(const std::string& text) {
 // A recognised word in the parser's terms: alternative pronunciations and fillers dropped,
 // "niner" read as "nine". Empty for a filler.
 std::string normalWord(std::string w) {
-    if (w.empty() || w[0] == '<' || w[0] == '[' || w[0] == '+') return {};
+    if (isFiller(w)) return {};
     const size_t paren = w.find('(');
     if (paren != std::string::npos) w.resize(paren);
     w = lower(w);
@@ -292,6 +292,10 @@ const Garble GARBLE_SOUNDS[] = {
     {"?w", "W"},   {"?y", "Y"},   {"?z", "Z"},   {"?zh", "ZH"},
 };
 const int GARBLE_SOUND_COUNT = int(std::size(GARBLE_SOUNDS));
+
+bool isFiller(const std::string& word) {
+    return word.empty() || word[0] == '<' || word[0] == '[' || word[0] == '+' || word[0] == '(';
+}
 
 std::string airlineWords(const std::string& code) {
     for (const Airline& a : AIRLINES)

@@ -78,6 +78,10 @@ constexpr const char* TALK_SOUND_WEIGHT = "0.00000001";
 extern const int GARBLE_SOUND_COUNT;
 std::string garbleGrammar();
 
+// Whether a recognised word is silence, a noise or the grammar's empty step ("<sil>",
+// "[NOISE]", "+NSN+", "(NULL)"): no word of an order.
+bool isFiller(const std::string& word);
+
 // Reads a recognised word string into an order; anything that is not a whole order of
 // the grammar (or is "say again") comes back not understood. Called on every hypothesis.
 HeardOrder readPhrase(const std::string& words, const PhraseBook& book);

@@ -109,9 +109,6 @@ std::vector<HeardWord> segmentsOf(ps_decoder_t* ps) {
     return out;
 }
 
-// Not silence, a noise or the grammar's empty step.
-bool isWord(const std::string& w) { return !w.empty() && w[0] != '<' && w[0] != '[' && w[0] != '(' && w[0] != '+'; }
-
 // How much better word `w` fits than the bare sounds on its frames, in all.
 double betterThanGarble(const Heard& heard, const HeardWord& w) {
     double better = w.score;
@@ -127,7 +124,7 @@ double fitOfWords(const Heard& heard, size_t from) {
     int frames = 0;
     size_t seen = 0;
     for (const HeardWord& w : heard.segments) {
-        if (!isWord(w.word) || seen++ < from) continue;
+        if (isFiller(w.word) || seen++ < from) continue;
         better += betterThanGarble(heard, w);
         frames += w.last - w.first + 1;
     }
@@ -138,7 +135,7 @@ double worstWordFit(const Heard& heard) {
     double worst = 0;
     bool any = false;
     for (const HeardWord& w : heard.segments) {
-        if (!isWord(w.word)) continue;
+        if (isFiller(w.word)) continue;
         const double fit = betterThanGarble(heard, w) / (w.last - w.first + 1);
         worst = any ? std::min(worst, fit) : fit;
         any = true;

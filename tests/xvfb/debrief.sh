@@ -21,10 +21,7 @@ start_xvfb 1024 768
 GAME_PID=$!
 window_of $GAME_PID >/dev/null || { echo "no window appeared"; exit 1; }
 sleep 1.5
-xdotool key alt+f; sleep 0.4
-xdotool key n; sleep 0.6
-xdotool type Tester
-xdotool key Return; sleep 0.6
+new_game_by_keys Tester
 xdotool key Return; sleep 1   # the custom level's own dialog
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
 

@@ -13,12 +13,21 @@
 #include "sim/orders.h"
 #include "trace_calls.h"
 
-namespace {
+std::ifstream openGivenFile(const std::string& path, const char* kind) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "simtrace: cannot read %s file %s\n", kind, path.c_str());
+        std::exit(2);
+    }
+    return in;
+}
 
-[[noreturn]] void badLine(const std::string& path, int line, const std::string& why) {
+void badLine(const std::string& path, int line, const std::string& why) {
     std::fprintf(stderr, "simtrace: %s:%d: %s\n", path.c_str(), line, why.c_str());
     std::exit(2);
 }
+
+namespace {
 
 // The EXEC values of a line, or the reason they are not.
 std::string readExec(std::istringstream& words, TraceOrder& o) {
@@ -98,11 +107,7 @@ bool parseOrders(std::istream& in, std::vector<TraceOrder>& orders, int& badLine
 std::vector<TraceOrder> readOrders(const std::string& path) {
     std::vector<TraceOrder> orders;
     if (path.empty()) return orders;
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "simtrace: cannot read orders file %s\n", path.c_str());
-        std::exit(2);
-    }
+    std::ifstream in = openGivenFile(path, "orders");
     int line = 0;
     std::string why;
     if (!parseOrders(in, orders, line, why)) badLine(path, line, why);

@@ -7,6 +7,7 @@
 //       ALT 1..10, HEADING 0..315 in steps of 45, SPEED -1|0|1, TARGET -1 for a heading,
 //       an object index for a direct course, or HOLD
 // Blank lines and lines starting with # are skipped.
+#include <fstream>
 #include <istream>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ void checkOrders(const std::vector<TraceOrder>& orders, const std::string& path)
 
 // A whole word as a whole number; false for anything else ("5x", "", "1.5").
 bool wholeNumber(const std::string& word, int& out);
+
+// A file simtrace was given, open; when it cannot be read, says which (`kind`: "orders",
+// "spoken") and ends the program with status 2.
+std::ifstream openGivenFile(const std::string& path, const char* kind);
+// Ends the program with status 2, naming the line of `path` that could not be read and why.
+[[noreturn]] void badLine(const std::string& path, int line, const std::string& why);
 // A plane's whole route as the trace prints it: [[x,y,alt,heading,speed,target,hold],...].
 std::string routeJson(const Plane& p);
 

@@ -59,17 +59,10 @@ bool parseSpoken(std::istream& in, const std::string& folder, std::vector<Spoken
 std::vector<SpokenLine> readSpoken(const std::string& path) {
     std::vector<SpokenLine> lines;
     if (path.empty()) return lines;
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "simtrace: cannot read spoken file %s\n", path.c_str());
-        std::exit(2);
-    }
+    std::ifstream in = openGivenFile(path, "spoken");
     int bad = 0;
     std::string why;
-    if (!parseSpoken(in, folderOf(path), lines, bad, why)) {
-        std::fprintf(stderr, "simtrace: %s:%d: %s\n", path.c_str(), bad, why.c_str());
-        std::exit(2);
-    }
+    if (!parseSpoken(in, folderOf(path), lines, bad, why)) badLine(path, bad, why);
     return lines;
 }
 
