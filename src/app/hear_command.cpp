@@ -75,8 +75,10 @@ int hearCommand(int argc, char** argv) {
     listener.setShift(calls, objects);
     const Hearing heard = listener.hear(samples);
     // The words go to standard error, for tuning; the order alone to standard output.
-    std::fprintf(stderr, "heard: %s (fit %.1f, instructions %.1f, worst word %.1f, %.1f dB)\n", heard.words.c_str(),
-                 heard.fit, heard.instructionFit, heard.worstWordFit, heard.snr);
+    std::fprintf(stderr, "heard: %s (fit %.1f, instructions %.1f, worst word %.1f, %.1f dB, %s band%s)\n",
+                 heard.words.c_str(), heard.fit, heard.instructionFit, heard.worstWordFit, heard.snr,
+                 heard.band == VoiceBand::Narrow ? "narrow" : "full",
+                 heard.tuning == EarTuning::None ? "" : ", tuned for hiss");
     std::printf("%s\n", orderLine(heard.order).c_str());
     return 0;
 }

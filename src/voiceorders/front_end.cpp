@@ -49,6 +49,34 @@ std::vector<int16_t> withoutHum(const std::vector<int16_t>& samples) {
     return out;
 }
 
+VoiceBand bandOf(const std::vector<int16_t>& samples) {
+    constexpr size_t WINDOW = 512, STEP = WINDOW / 2;
+    constexpr double BIN_HZ = double(SPEECH_RATE) / WINDOW;
+    const int firstBin = int(std::ceil(NARROW_BAND_FROM_HZ / BIN_HZ));
+    const int lastBin = int(std::ceil(NARROW_BAND_TO_HZ / BIN_HZ)) - 1;
+    std::vector<double> shape(WINDOW), x(WINDOW);
+    for (size_t i = 0; i < WINDOW; ++i) shape[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / (WINDOW - 1));
+    double band = 0, whole = 0;
+    for (size_t at = 0; at + WINDOW <= samples.size(); at += STEP) {
+        for (size_t i = 0; i < WINDOW; ++i) {
+            x[i] = samples[at + i] * shape[i];
+            whole += x[i] * x[i];
+        }
+        // Each bin of the band by itself (Goertzel), both its halves of the spectrum.
+        for (int k = firstBin; k <= lastBin; ++k) {
+            const double c = 2 * std::cos(2 * std::numbers::pi * k / WINDOW);
+            double s1 = 0, s2 = 0;
+            for (double v : x) {
+                const double s0 = v + c * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            band += 2 * (s1 * s1 + s2 * s2 - c * s1 * s2) / WINDOW;
+        }
+    }
+    return whole > 0 && band < NARROW_BAND_SHARE * whole ? VoiceBand::Narrow : VoiceBand::Full;
+}
+
 std::vector<int16_t> levelled(const std::vector<int16_t>& samples) {
     if (samples.empty()) return {};
     // The loudest tenth of a percent, not the single loudest sample: one click sets no level.

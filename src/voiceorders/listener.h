@@ -20,6 +20,8 @@ struct Hearing {
     double instructionFit = 0;  // that of the words after the call sign
     double worstWordFit = 0;    // that of the word that fits worst
     double snr = 0;     // the words over the hiss, dB (signalToHiss)
+    VoiceBand band = VoiceBand::Full;  // what the voice came through (bandOf)
+    EarTuning tuning = EarTuning::None;  // how the model heard it
     HeardOrder order;
 };
 
@@ -39,6 +41,11 @@ constexpr FitBar INSTRUCTIONS_BAR = {-31, 0};  // the words after the call sign
 constexpr FitBar WORST_WORD_BAR = {-70, 1};    // the word that fits worst
 // The bars rise no further than at speech this clear.
 constexpr double CLEAREST_DB = 40;
+
+// From this level over the hiss, dB, a voice is heard with the model as it was made: its
+// tuning for hiss was learnt at 20 and 10 dB and costs clear speech words (a synthesised
+// voice with no hiss measures 27 dB).
+constexpr double HISS_FREE_DB = 25;
 
 // The recogniser and the phrases of one airport. Used by one thread at a time.
 class Listener {

@@ -5,17 +5,59 @@
 #include <sphinxbase/err.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+
+#include "voiceorders/ear_tuning.h"
 
 struct Recogniser::Engine {
     cmd_ln_t* config = nullptr;
     ps_decoder_t* decoder = nullptr;
     bool garbleLoaded = false;
+    // The model's transform for each EarTuning, and the one it hears with now (-1: none yet).
+    ps_mllr_t* tuning[3] = {nullptr, nullptr, nullptr};
+    int tunedFor = -1;
     ~Engine() {
         if (decoder) ps_free(decoder);
+        for (ps_mllr_t* t : tuning)
+            if (t) ps_mllr_free(t);
         if (config) cmd_ln_free_r(config);
     }
 };
+
+namespace {
+
+// The recogniser reads a tuning only from a file: the built-in text goes through an
+// unnamed temporary one.
+ps_mllr_t* readTuning(const char* text) {
+    FILE* f = std::tmpfile();
+    if (!f) return nullptr;
+    ps_mllr_t* t = nullptr;
+    if (std::fputs(text, f) >= 0 && std::fflush(f) == 0) {
+        const std::string path = "/proc/self/fd/" + std::to_string(fileno(f));
+        t = ps_mllr_read(path.c_str());
+    }
+    std::fclose(f);
+    return t;
+}
+
+// The transform that leaves the model as it was made: each of its three streams of 13
+// figures kept, nothing shifted, the spreads as they were.
+std::string untuned() {
+    std::string t = "1\n3\n";
+    for (int stream = 0; stream < 3; ++stream) {
+        t += "13\n";
+        for (int row = 0; row < 13; ++row) {
+            for (int col = 0; col < 13; ++col) t += row == col ? "1 " : "0 ";
+            t += "\n";
+        }
+        t += "0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+        t += "1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+    }
+    return t;
+}
+
+}  // namespace
 
 Recogniser::Recogniser() = default;
 Recogniser::~Recogniser() = default;
@@ -45,6 +87,13 @@ bool Recogniser::open(const std::string& modelDir) {
     if (e->config) e->decoder = ps_init(e->config);
     if (!e->decoder) {
         reason = "the speech recogniser could not load its model";
+        return false;
+    }
+    e->tuning[int(EarTuning::None)] = readTuning(untuned().c_str());
+    e->tuning[int(EarTuning::FullBandHiss)] = readTuning(FULL_BAND_TUNING);
+    e->tuning[int(EarTuning::NarrowBandHiss)] = readTuning(NARROW_BAND_TUNING);
+    if (!e->tuning[0] || !e->tuning[1] || !e->tuning[2]) {
+        reason = "the speech recogniser could not read the ear's tuning";
         return false;
     }
     engine = std::move(e);
@@ -143,10 +192,15 @@ double worstWordFit(const Heard& heard) {
     return worst;
 }
 
-Heard Recogniser::hear(const std::vector<int16_t>& samples) {
+Heard Recogniser::hear(const std::vector<int16_t>& samples, EarTuning tuning) {
     Heard heard;
     if (!engine || samples.empty()) return heard;
     ps_decoder_t* ps = engine->decoder;
+    if (engine->tunedFor != int(tuning)) {
+        // The decoder frees the transform it drops: it is given a reference of its own.
+        if (!ps_update_mllr(ps, ps_mllr_retain(engine->tuning[int(tuning)]))) return heard;
+        engine->tunedFor = int(tuning);
+    }
     int32 orderScore = 0, garbleScore = 0;
     const char* hyp = decode(ps, "orders", samples, orderScore);
     if (!hyp || !*hyp) return heard;

@@ -23,6 +23,13 @@ struct HeardWord {
     int score = 0;
 };
 
+// The band a voice came through: the whole of a microphone's, or the narrow one of a radio
+// or a telephone headset (nothing above about 4 kHz).
+enum class VoiceBand { Full, Narrow };
+// How the model hears: as it was made, or with its sounds moved towards voices in the hiss
+// of one band (ear_tuning.h).
+enum class EarTuning { None, FullBandHiss, NarrowBandHiss };
+
 // What one utterance sounded like to the recogniser.
 struct Heard {
     std::string words;  // the best order of the grammar, "" for silence or nothing matched
@@ -61,8 +68,9 @@ public:
     // Listens with the grammar of `book` from now on (its extra words added first).
     bool setPhrases(const PhraseBook& book);
 
-    // What 16 kHz mono samples sound like: the best order and how well it fits.
-    Heard hear(const std::vector<int16_t>& samples);
+    // What 16 kHz mono samples sound like to the model tuned so: the best order and how well
+    // it fits.
+    Heard hear(const std::vector<int16_t>& samples, EarTuning tuning = EarTuning::None);
 
 private:
     struct Engine;

@@ -38,6 +38,44 @@ TEST(WithoutHum, KeepsTheWholeBandOfSpeech) {
     EXPECT_TRUE(withoutHum({}).empty());
 }
 
+// Tones added together: (Hz, amplitude) each.
+std::vector<int16_t> chord(std::initializer_list<std::pair<double, double>> tones) {
+    std::vector<int16_t> sum(SPEECH_RATE, 0);
+    for (const auto& [hz, amplitude] : tones) {
+        const std::vector<int16_t> t = tone(hz, amplitude);
+        for (size_t i = 0; i < sum.size(); ++i) sum[i] = int16_t(sum[i] + t[i]);
+    }
+    return sum;
+}
+
+// Even noise over the whole band, the same every run.
+std::vector<int16_t> hiss() {
+    std::vector<int16_t> s(SPEECH_RATE);
+    uint32_t x = 12345;
+    for (int16_t& v : s) {
+        x = x * 1664525u + 1013904223u;
+        v = int16_t(int(x >> 20) - 2048);
+    }
+    return s;
+}
+
+TEST(BandOf, ANarrowBandIsAVoiceWithNothingBetweenItsEdges) {
+    const struct {
+        std::vector<int16_t> samples;
+        VoiceBand band;
+        const char* what;
+    } cases[] = {
+        // A loud radio band right up to its 3.4 kHz edge spills nothing into the band above.
+        {chord({{300, 9000}, {1000, 9000}, {3400, 9000}}), VoiceBand::Narrow, "up to 3.4 kHz"},
+        // A trace above it, as a microphone's /s/ leaves: a thousandth of the sound.
+        {chord({{300, 9000}, {1000, 9000}, {3800, 500}}), VoiceBand::Full, "a trace at 3.8 kHz"},
+        {hiss(), VoiceBand::Full, "hiss of the whole band"},
+        {std::vector<int16_t>(SPEECH_RATE, 0), VoiceBand::Full, "silence"},
+        {{}, VoiceBand::Full, "nothing"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bandOf(c.samples), c.band) << c.what;
+}
+
 TEST(Levelled, BringsEveryUtteranceToOnePeak) {
     // A quiet tone is lifted to the peak; one loud click in it does not set the level.
     std::vector<int16_t> quiet = tone(500, 800);

@@ -75,6 +75,7 @@ TEST(ReadPhrase, AnythingButAWholeOrderIsSayAgain) {
         "delta five six hold hold",
         "delta five six maintain zero thousand",
         "delta five six direct nowhere",
+        "delta five six fly heading two six zero",  // a course the game does not fly
         "what is the weather",
         "delta five six climb and maintain eight thousand please",
         "delta five six ?g ?ow ?er ?aw ?n ?d",   // talk after the call sign, as bare sounds

@@ -12,6 +12,7 @@
 #include "control/execute.h"
 #include "control/orders.h"
 #include "sim/airport.h"
+#include "voiceorders/front_end.h"
 #include "voiceorders/listener.h"
 #include "voiceorders/phrases.h"
 #include "voiceorders/spoken_order.h"
@@ -118,6 +119,30 @@ TEST_F(SpokenGameTest, EveryKindOfOrderGoesAsThePanelOrderGoes) {
         EXPECT_EQ(selectedPlane, &p);
         airspace.score = 1000;
     }
+}
+
+// The model is tuned one way at a time: tuned for hiss and back, a recogniser hears as one
+// that never was.
+TEST_F(SpokenGameTest, TuningTheModelAndBackLeavesNothingBehind) {
+    const std::vector<int16_t> samples = levelled(said::utterance(saidCallSign(flying()) + " hold", dir));
+    const std::vector<std::string> signs = shiftCallSigns(airspace);
+    Recogniser fresh, switched;
+    for (Recogniser* r : {&fresh, &switched}) {
+        ASSERT_TRUE(r->open()) << r->why();
+        r->setPhrases(phraseBookFor(signs, airspace.objectTable.data(), int(airspace.objectTable.size()), knowsWord, r));
+    }
+    fresh.hear(samples);  // each recogniser's first utterance alike
+    switched.hear(samples);
+    const Heard first = fresh.hear(samples);
+    const Heard tuned = switched.hear(samples, EarTuning::NarrowBandHiss);
+    const Heard back = switched.hear(samples);
+    ASSERT_FALSE(first.words.empty());
+    EXPECT_EQ(back.words, first.words);
+    EXPECT_EQ(back.fit, first.fit);
+    ASSERT_EQ(back.segments.size(), first.segments.size());
+    for (size_t i = 0; i < first.segments.size(); ++i) EXPECT_EQ(back.segments[i].score, first.segments[i].score);
+    // The tuned model is another: the same words score otherwise under it.
+    EXPECT_NE(tuned.fit, first.fit);
 }
 
 TEST_F(SpokenGameTest, ADepartureIsClearedForTakeoff) {
