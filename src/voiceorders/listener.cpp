@@ -1,5 +1,4 @@
 #include "voiceorders/listener.h"
-#include <cstdlib>
 
 #include <algorithm>
 
@@ -32,8 +31,8 @@ Hearing Listener::hear(const std::vector<int16_t>& samples) {
     h.instructionFit = fitOfWords(heard, size_t(h.order.callSignWords));
     h.worstWordFit = worstWordFit(heard);
     // Talk outside the orders fits the bare sounds better than any order: asked again.
-    if (!getenv("QV_NOBAR") && (h.fit < WHOLE_BAR.at(h.snr) || h.instructionFit < INSTRUCTIONS_BAR.at(h.snr) ||
-        h.worstWordFit < WORST_WORD_BAR.at(h.snr)))
+    if (h.fit < WHOLE_BAR.at(h.snr) || h.instructionFit < INSTRUCTIONS_BAR.at(h.snr) ||
+        h.worstWordFit < WORST_WORD_BAR.at(h.snr))
         h.order = HeardOrder{};
     return h;
 }
