@@ -54,8 +54,9 @@ VoiceBand bandOf(const std::vector<int16_t>& samples) {
     constexpr double BIN_HZ = double(SPEECH_RATE) / WINDOW;
     const int firstBin = int(std::ceil(NARROW_BAND_FROM_HZ / BIN_HZ));
     const int lastBin = int(std::ceil(NARROW_BAND_TO_HZ / BIN_HZ)) - 1;
-    std::vector<double> shape(WINDOW), x(WINDOW);
+    std::vector<double> shape(WINDOW), x(WINDOW), turn;
     for (size_t i = 0; i < WINDOW; ++i) shape[i] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / (WINDOW - 1));
+    for (int k = firstBin; k <= lastBin; ++k) turn.push_back(2 * std::cos(2 * std::numbers::pi * k / WINDOW));
     double band = 0, whole = 0;
     for (size_t at = 0; at + WINDOW <= samples.size(); at += STEP) {
         for (size_t i = 0; i < WINDOW; ++i) {
@@ -63,8 +64,7 @@ VoiceBand bandOf(const std::vector<int16_t>& samples) {
             whole += x[i] * x[i];
         }
         // Each bin of the band by itself (Goertzel), both its halves of the spectrum.
-        for (int k = firstBin; k <= lastBin; ++k) {
-            const double c = 2 * std::cos(2 * std::numbers::pi * k / WINDOW);
+        for (const double c : turn) {
             double s1 = 0, s2 = 0;
             for (double v : x) {
                 const double s0 = v + c * s1 - s2;
