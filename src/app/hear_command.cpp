@@ -78,7 +78,10 @@ int hearCommand(int argc, char** argv) {
     std::fprintf(stderr, "heard: %s (fit %.1f, instructions %.1f, worst word %.1f, %.1f dB, %s band%s)\n",
                  heard.words.c_str(), heard.fit, heard.instructionFit, heard.worstWordFit, heard.snr,
                  heard.band == VoiceBand::Narrow ? "narrow" : "full",
-                 heard.tuning == EarTuning::None ? "" : ", tuned for hiss");
+                 heard.tuning == EarTuning::None                   ? ""
+                 : heard.tuning == EarTuning::FullBandHeavyHiss ||
+                         heard.tuning == EarTuning::NarrowBandHeavyHiss ? ", tuned for heavy hiss"
+                                                                         : ", tuned for hiss");
     std::printf("%s\n", orderLine(heard.order).c_str());
     return 0;
 }

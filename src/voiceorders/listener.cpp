@@ -6,6 +6,13 @@
 
 double FitBar::at(double snr) const { return at0dB + perDb * std::clamp(snr, 0.0, CLEAREST_DB); }
 
+EarTuning tuningFor(VoiceBand band, double snr) {
+    if (snr >= HISS_FREE_DB) return EarTuning::None;
+    const bool heavy = snr < HEAVY_HISS_DB;
+    if (band == VoiceBand::Narrow) return heavy ? EarTuning::NarrowBandHeavyHiss : EarTuning::NarrowBandHiss;
+    return heavy ? EarTuning::FullBandHeavyHiss : EarTuning::FullBandHiss;
+}
+
 bool Listener::open(const std::string& modelDir) {
     if (!recogniser.open(modelDir)) return false;
     return setShift({}, {});
@@ -21,8 +28,7 @@ Hearing Listener::hear(const std::vector<int16_t>& samples) {
     const std::vector<int16_t> steady = withoutHum(samples);
     h.snr = signalToHiss(steady);
     h.band = bandOf(steady);
-    if (h.snr < HISS_FREE_DB)
-        h.tuning = h.band == VoiceBand::Narrow ? EarTuning::NarrowBandHiss : EarTuning::FullBandHiss;
+    h.tuning = tuningFor(h.band, h.snr);
     const std::vector<int16_t> ready = levelled(steady);
     const Heard heard = recogniser.hear(ready, h.tuning);
     h.words = heard.words;

@@ -44,8 +44,13 @@ constexpr double CLEAREST_DB = 40;
 
 // From this level over the hiss, dB, a voice is heard with the model as it was made: its
 // tuning for hiss was learnt at 20 and 10 dB and costs clear speech words (a synthesised
-// voice with no hiss measures 27 dB).
+// voice with no hiss measures 27 dB). Under HEAVY_HISS_DB, halfway between the levels it
+// was learnt at, the tuning learnt at 10 dB alone hears better.
 constexpr double HISS_FREE_DB = 25;
+constexpr double HEAVY_HISS_DB = 15;
+
+// How the model is to hear a voice through `band` at `snr` dB over the hiss.
+EarTuning tuningFor(VoiceBand band, double snr);
 
 // The recogniser and the phrases of one airport. Used by one thread at a time.
 class Listener {

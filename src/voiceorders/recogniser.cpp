@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 #include "voiceorders/ear_tuning.h"
+
+// One transform for each EarTuning.
+constexpr size_t TUNING_COUNT = size_t(EarTuning::NarrowBandHeavyHiss) + 1;
 
 struct Recogniser::Engine {
     cmd_ln_t* config = nullptr;
     ps_decoder_t* decoder = nullptr;
     bool garbleLoaded = false;
     // The model's transform for each EarTuning, and the one it hears with now (-1: none yet).
-    ps_mllr_t* tuning[3] = {nullptr, nullptr, nullptr};
+    ps_mllr_t* tuning[TUNING_COUNT] = {};
     int tunedFor = -1;
     ~Engine() {
         if (decoder) ps_free(decoder);
@@ -89,12 +93,16 @@ bool Recogniser::open(const std::string& modelDir) {
         reason = "the speech recogniser could not load its model";
         return false;
     }
-    e->tuning[int(EarTuning::None)] = readTuning(untuned().c_str());
-    e->tuning[int(EarTuning::FullBandHiss)] = readTuning(FULL_BAND_TUNING);
-    e->tuning[int(EarTuning::NarrowBandHiss)] = readTuning(NARROW_BAND_TUNING);
-    if (!e->tuning[0] || !e->tuning[1] || !e->tuning[2]) {
-        reason = "the speech recogniser could not read the ear's tuning";
-        return false;
+    const std::string none = untuned();
+    const char* texts[] = {none.c_str(), FULL_BAND_TUNING, FULL_BAND_HEAVY_TUNING, NARROW_BAND_TUNING,
+                           NARROW_BAND_HEAVY_TUNING};
+    static_assert(std::size(texts) == TUNING_COUNT);
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        e->tuning[i] = readTuning(texts[i]);
+        if (!e->tuning[i]) {
+            reason = "the speech recogniser could not read the ear's tuning";
+            return false;
+        }
     }
     engine = std::move(e);
     reason.clear();

@@ -27,8 +27,8 @@ struct HeardWord {
 // or a telephone headset (nothing above about 4 kHz).
 enum class VoiceBand { Full, Narrow };
 // How the model hears: as it was made, or with its sounds moved towards voices in the hiss
-// of one band (ear_tuning.h).
-enum class EarTuning { None, FullBandHiss, NarrowBandHiss };
+// of one band, light or heavy (ear_tuning.h).
+enum class EarTuning { None, FullBandHiss, FullBandHeavyHiss, NarrowBandHiss, NarrowBandHeavyHiss };
 
 // What one utterance sounded like to the recogniser.
 struct Heard {

@@ -1,7 +1,9 @@
 // How well the words of an order fit against the loop of bare sounds: the measures the ear's
 // bars are set on, worked out from the recogniser's words and frames.
+// And how the model is tuned to hear an utterance.
 #include <gtest/gtest.h>
 
+#include "voiceorders/listener.h"
 #include "voiceorders/recogniser.h"
 
 namespace {
@@ -40,6 +42,21 @@ TEST(FitOfWords, NothingHeardFitsZero) {
     // Frames past the sounds' end (a shorter second pass) count the word's own score alone.
     h.segments = {{"hold", 5, 14, -20}};
     EXPECT_DOUBLE_EQ(fitOfWords(h, 0), (-20.0 + 5) / 10);
+}
+
+TEST(TuningFor, TheBandAndTheHissChooseHowTheModelHears) {
+    const struct {
+        VoiceBand band;
+        double snr;
+        EarTuning tuning;
+    } cases[] = {
+        {VoiceBand::Full, 60, EarTuning::None},         {VoiceBand::Narrow, 60, EarTuning::None},
+        {VoiceBand::Full, HISS_FREE_DB, EarTuning::None}, {VoiceBand::Full, 20, EarTuning::FullBandHiss},
+        {VoiceBand::Full, HEAVY_HISS_DB, EarTuning::FullBandHiss}, {VoiceBand::Full, 10, EarTuning::FullBandHeavyHiss},
+        {VoiceBand::Narrow, 20, EarTuning::NarrowBandHiss}, {VoiceBand::Narrow, 10, EarTuning::NarrowBandHeavyHiss},
+        {VoiceBand::Full, 0, EarTuning::FullBandHeavyHiss},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tuningFor(c.band, c.snr), c.tuning) << c.snr << " dB";
 }
 
 }  // namespace

@@ -1,21 +1,19 @@
 #!/bin/bash
 # Tunes the ear: moves the speech model's sounds towards voices heard through radio hiss,
-# one linear transform of its means for each band a voice comes through (the recogniser's
-# MLLR), and writes them as src/voiceorders/ear_tuning.cpp.
+# with linear transforms of its means (the recogniser's MLLR), and writes them as
+# src/voiceorders/ear_tuning.cpp.
 #
-#   tools/tune-ear/tune-ear.sh UTTERANCES/tuning [FULL_ROUNDS [NARROW_ROUNDS]]
+#   tools/tune-ear/tune-ear.sh UTTERANCES/tuning
 #
 # UTTERANCES/tuning is the tuning set of tools/gen-utterances (tests/voiceorders/accuracy.py
-# makes it under build/utterances); never the held-out set, which only measures. Each band
-# is learnt from its own channel at both hiss levels: the full band from `mic`, the narrow
-# one from `radio`. Each round aligns the utterances with the model as the last round left
-# it and solves the transform again from Debian's model: 6 rounds for the full band and 2
-# for the narrow one by default, where the held-out set stopped gaining. Needs Debian's
-# sphinxtrain and sphinxbase-utils.
+# makes it under build/utterances); never the held-out set, which only measures. One
+# transform for each band a voice comes through (the full band from the `mic` channel, the
+# narrow one from `radio`), learnt at both hiss levels, and one for each band in heavy hiss,
+# learnt at 10 dB alone. Each round aligns the utterances with the model as the last round
+# left it and solves the transform again from Debian's model; the rounds are where the
+# held-out set stopped gaining. Needs Debian's sphinxtrain and sphinxbase-utils.
 set -euo pipefail
 set_dir=$(realpath "$1")
-full_rounds=${2:-6}
-narrow_rounds=${3:-2}
 here=$(dirname "$(realpath "$0")")
 model=/usr/share/pocketsphinx/model/en-us/en-us
 trainer=/usr/lib/sphinxtrain
@@ -59,20 +57,22 @@ tune() {  # band channels rounds -> $work/band.mllr
     done
     cp "$last" "$work/$band.mllr"
 }
-tune full mic20,mic10 "$full_rounds"
-tune narrow radio20,radio10 "$narrow_rounds"
+#    name         channels         rounds
+tune full        mic20,mic10      6
+tune full-heavy  mic10            6
+tune narrow      radio20,radio10  2
+tune narrow-heavy radio10         2
 
 out="$here/../../src/voiceorders/ear_tuning.cpp"
 {
-    echo "// Made by tools/tune-ear/tune-ear.sh from the tuning utterances ($full_rounds and $narrow_rounds rounds); not to be edited."
+    echo "// Made by tools/tune-ear/tune-ear.sh from the tuning utterances; not to be edited."
     echo "#include \"voiceorders/ear_tuning.h\""
-    echo
-    echo "const char* const FULL_BAND_TUNING = R\"("
-    cat "$work/full.mllr"
-    echo ")\";"
-    echo
-    echo "const char* const NARROW_BAND_TUNING = R\"("
-    cat "$work/narrow.mllr"
-    echo ")\";"
+    for pair in full:FULL_BAND_TUNING full-heavy:FULL_BAND_HEAVY_TUNING narrow:NARROW_BAND_TUNING \
+                narrow-heavy:NARROW_BAND_HEAVY_TUNING; do
+        echo
+        echo "const char* const ${pair#*:} = R\"("
+        cat "$work/${pair%%:*}.mllr"
+        echo ")\";"
+    done
 } > "$out"
 echo "tune-ear.sh: wrote $out" >&2
