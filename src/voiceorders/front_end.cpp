@@ -108,5 +108,6 @@ double signalToHiss(const std::vector<int16_t>& samples) {
     constexpr double MOST = 60;
     if (loud <= hiss) return 0;
     if (hiss <= 0) return MOST;
-    return std::min(MOST, 10 * std::log10((loud - hiss) / hiss));
+    // Words softer than the hiss itself come to less than 0 dB: as good as all hiss.
+    return std::clamp(10 * std::log10((loud - hiss) / hiss), 0.0, MOST);
 }

@@ -76,6 +76,31 @@ TEST(BandOf, ANarrowBandIsAVoiceWithNothingBetweenItsEdges) {
     for (const auto& c : cases) EXPECT_EQ(bandOf(c.samples), c.band) << c.what;
 }
 
+TEST(SignalToHiss, TheWordsOverTheQuietestMoments) {
+    // Half a second of hiss, then a loud tone over the same hiss.
+    std::vector<int16_t> words = hiss();
+    const std::vector<int16_t> loud = tone(1000, 20000);
+    for (size_t i = SPEECH_RATE / 2; i < words.size(); ++i) words[i] = int16_t(words[i] + loud[i]);
+    std::vector<int16_t> padded = tone(1000, 20000);
+    std::fill(padded.begin(), padded.begin() + SPEECH_RATE / 2, 0);
+    const struct {
+        std::vector<int16_t> samples;
+        double least, most;
+        const char* what;
+    } cases[] = {
+        {words, 20, 25, "a tone 22 dB over the hiss"},
+        {padded, 60, 60, "a tone after silence"},
+        // Steady hiss: its loudest moments stand less than itself over its quietest.
+        {hiss(), 0, 0, "hiss alone"},
+        {std::vector<int16_t>(100, 500), 0, 0, "too short"},
+    };
+    for (const auto& c : cases) {
+        const double snr = signalToHiss(c.samples);
+        EXPECT_GE(snr, c.least) << c.what;
+        EXPECT_LE(snr, c.most) << c.what;
+    }
+}
+
 TEST(Levelled, BringsEveryUtteranceToOnePeak) {
     // A quiet tone is lifted to the peak; one loud click in it does not set the level.
     std::vector<int16_t> quiet = tone(500, 800);
