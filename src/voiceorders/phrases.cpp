@@ -42,11 +42,13 @@ constexpr std::pair<const char*, const char*> PLACE_PHONES[] = {
 };
 
 // Ways the orders' words are said that the dictionary lacks: as a synthesised or hurried
-// voice says them, and "niner" as some say it.
+// voice says them, "niner" as some say it, and "hold" at the end of an order with its d let
+// go into the pause (a third of such orders were asked again without these).
 constexpr std::pair<const char*, const char*> VARIANT_PHONES[] = {
     {"descend(2)", "D IY S EH N D"}, {"descend(3)", "D AH S EH N D"}, {"niner(2)", "N AY N AH"},
     {"lufthansa(2)", "L UH F T HH AA N Z AH"}, {"iberia(2)", "IY B IH R IY AH"}, {"heading(2)", "HH EH D IH N"},
-    {"increase(2)", "IH N K R IY Z"}, {"maintain(2)", "M AH N T EY N"},
+    {"increase(2)", "IH N K R IY Z"}, {"maintain(2)", "M AH N T EY N"}, {"hold(2)", "HH OW L JH"},
+    {"hold(3)", "HH OW JH"},
 };
 
 std::string lower(const std::string& s) {

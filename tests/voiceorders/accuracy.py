@@ -7,7 +7,7 @@ call signs (--calls) and, with --any-airline, also without them (any call sign o
 airlines, as --hear takes without a shift). Prints the README's table; the misses go to
 standard error.
 
-Usage: accuracy.py QUORVAN [--set heldout|tuning] [--dir DIR] [--any-airline] [--jobs J]
+Usage: accuracy.py QUORVAN [--set heldout|retest|tuning] [--dir DIR] [--any-airline] [--jobs J]
 The set is made in DIR (default build/utterances/SET) unless DIR already holds it.
 """
 import argparse
@@ -63,7 +63,7 @@ def rows(label, cases, heard):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("quorvan")
-    ap.add_argument("--set", default="heldout", choices=["heldout", "tuning"])
+    ap.add_argument("--set", default="heldout", choices=["heldout", "retest", "tuning"])
     ap.add_argument("--dir")
     ap.add_argument("--any-airline", action="store_true")
     ap.add_argument("--jobs", type=int, default=4)

@@ -7,7 +7,8 @@ level, plus talk outside the orders that must be asked again. Each utterance is 
 the voice itself squeezed through the radio band too.
 
 Two sets that share no voice, airport, shift or sentence outside the orders: `tuning`, to
-set the recogniser by, and `heldout`, measured only.
+set the recogniser by, and `heldout`, measured only; and `retest`, the held-out set's voices
+and airports with other shifts and orders, measured only.
 
 Usage: utterances.py SET OUTDIR --simtrace SIMTRACE [--count N] [--jobs J]
 Writes OUTDIR/NNNN-CHANNELSNR.wav (mic20, mic10, radio20, radio10) and OUTDIR/manifest.tsv: id, expected line, the shift's call
@@ -68,6 +69,9 @@ SETS = {
                     "{other} climb and maintain five thousand"],
     },
 }
+# A second held-out set: the same voices, airports and outside sentences, other shifts and
+# orders, to measure again what a change chosen by reading the first one's misses is worth.
+SETS["retest"] = dict(SETS["heldout"], seed=3301)
 SPEEDS = [0.85, 1.0, 1.2]
 SNRS = (20, 10)
 CHANNELS = ("mic", "radio")
