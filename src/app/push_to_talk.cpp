@@ -6,6 +6,7 @@
 #include "app/loop.h"
 #include "app/replay.h"
 #include "app/spoken_orders.h"
+#include "displays/ticker.h"
 #include "platform/sound/capture.h"
 #include "platform/windows/keys.h"
 #include "voiceorders/spoken_order.h"
@@ -64,13 +65,18 @@ bool mayTalk() {
            spokenOrdersUnusable().empty();
 }
 
+// What the radio line shows while the controller talks.
+const char* const TALK_TAG = "TALK";
+
 void beginTalk(int by) {
     heldBy = by;
     plat::startTalking();
+    setTickerTag(TALK_TAG);
 }
 
 void endTalk() {
     heldBy = 0;
+    setTickerTag("");
     std::vector<int16_t> samples = plat::stopTalking();
     if (samples.size() < SHORTEST_UTTERANCE || !ear || !running) return;
     ear->hear(std::move(samples));
@@ -112,6 +118,7 @@ void shutDownSpokenOrders() {
     setIdleTask(IDLE_SPOKEN_ORDERS, nullptr);
     if (heldBy) plat::stopTalking();
     heldBy = 0;
+    setTickerTag("");
     ear.reset();  // the worker thread stops with it
     earStarted = false;
     stale = 0;

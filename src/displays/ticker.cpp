@@ -28,6 +28,8 @@ int32_t lastScrollTime = 0;
 int tickerIdle = 0;
 int resultPending = 0;
 Bitmap line;  // the current line, rendered once when it starts
+std::string tag;   // held at the right end while set
+int tagWidth = 0;  // its box, 0 with no tag
 
 // Milliseconds between pixel steps: a wider strip moves faster, so a line crosses either
 // strip in about the same time.
@@ -52,10 +54,25 @@ void renderLine(const TickerSlot& slot) {
 
 int stripWidth() { return window ? wm::clientRect(window).width() : 0; }
 
+// Spare pixels on either side of the tag's text.
+constexpr int TAG_MARGIN = 6;
+
+// The tag in the controller's colour on a dark red box, as a transmitter's lamp.
+void drawTag(plat::DrawContext& dc) {
+    if (tag.empty()) return;
+    const int right = stripWidth();
+    dc.fillRect({right - tagWidth, 0, right, TICKER_HEIGHT}, rgb(140, 0, 0));
+    dc.setFont(font);
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.setTextColour(tickerColour(TICKER_CONTROLLER));
+    dc.textOut(right - tagWidth + TAG_MARGIN, 1, tag);
+}
+
 void paintTicker(wm::WindowId w) {
-    // Only the black ground: the moving line comes back with its next step.
+    // Only the black ground and the tag: the moving line comes back with its next step.
     plat::DrawContext dc = wm::beginPaint(w);
     dc.fillRect(wm::clientRect(w), rgb(0, 0, 0));
+    drawTag(dc);
     wm::endPaint(w);
 }
 
@@ -151,8 +168,10 @@ int tickerStep() {
         lastScrollTime = now;
         const TickerSlot& slot = slots[current];
         if (window) {
+            // A line comes in from under the tag.
+            const int shown = std::min(slot.lineWidth, stripWidth() - tagWidth - scrollX);
             plat::DrawContext dc = wm::windowDC(window);
-            dc.bitBlt(scrollX, 1, slot.lineWidth, TICKER_HEIGHT, line, 0, 0);
+            if (shown > 0) dc.bitBlt(scrollX, 1, shown, TICKER_HEIGHT, line, 0, 0);
         }
         const int rightEnd = scrollX + slot.lineWidth;
         scrollX -= 1;
@@ -194,6 +213,22 @@ void clearTicker() {
     tickerIdle = 0;
     if (window) wm::invalidateRect(window);
 }
+
+void setTickerTag(const std::string& text) {
+    if (text == tag) return;
+    tag = text;
+    tagWidth = tag.empty() || !font ? 0 : font->measure(tag).cx + 2 * TAG_MARGIN;
+    // Drawn at once, and taken away by a repaint of the ground.
+    if (!window) return;
+    if (tag.empty()) {
+        wm::invalidateRect(window);
+        return;
+    }
+    plat::DrawContext dc = wm::windowDC(window);
+    drawTag(dc);
+}
+
+const std::string& tickerTag() { return tag; }
 
 void setResultPending(bool pending) { resultPending = pending ? 1 : 0; }
 

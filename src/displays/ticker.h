@@ -65,6 +65,11 @@ uint32_t tickerDue();
 // Drops every line and blanks the strip (a new shift, the end of a shift, game over).
 void clearTicker();
 
+// A short tag held at the strip's right end, over the lines coming in ("TALK" while the
+// controller holds the talk key); "" takes it away.
+void setTickerTag(const std::string& tag);
+const std::string& tickerTag();
+
 // Whether the main window waits for UM_SHOW_RESULT once the queue is empty: set by the
 // game-over handling, cleared by the UM_SHOW_RESULT handler.
 void setResultPending(bool pending);

@@ -374,7 +374,15 @@ std::string grammarFor(const PhraseBook& book) {
     if (!book.objects.empty()) g += " | <direct>";
     g += ";\n<heading> = [turn (left | right) | fly] heading <course>;\n<course> = ";
     for (size_t i = 0; i < std::size(COURSES); ++i) g += std::string(i ? " | " : "") + grammarWords(COURSES[i].words);
-    g += ";\n<altitude> = [(climb | descend) [and]] maintain (<thousands> | one zero | ten) thousand;\n";
+    // Courses and flight levels the game does not fly are heard for what they are, to be
+    // asked again, where otherwise the nearest of its own would be flown. Controllers give
+    // headings in steps of five degrees.
+    const std::string unflown = std::string(" | /") + UNFLOWN_WEIGHT + "/ ";
+    g += unflown + "zero <figure> (zero | five)" + unflown + "one <figure> (zero | five)" + unflown +
+         "two <figure> (zero | five)" + unflown + "three (zero | one | two | three | four | five) (zero | five)";
+    g += ";\n<figure> = zero | one | two | three | four | five | six | seven | eight | nine | niner;\n";
+    g += "<altitude> = [(climb | descend) [and]] maintain ((<thousands> | one zero | ten) thousand" + unflown +
+         "flight level <figure> <figure> <figure>);\n";
     g += "<thousands> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
     g += "<speed> = reduce speed | increase speed | [resume] normal speed;\n";
     if (!book.objects.empty()) {
@@ -418,6 +426,24 @@ HeardOrder readPhrase(const std::string& text, const PhraseBook& book) {
     if (at != words.size()) return {};
     order.understood = true;
     return order;
+}
+
+std::string lineHeard(const std::string& words) {
+    std::string line;
+    bool sounds = false;  // the last word shown was a run of bare sounds
+    for (std::string w : splitWords(words)) {
+        if (isFiller(w)) continue;
+        if (w[0] == '?') {
+            if (!sounds) line += line.empty() ? "..." : " ...";
+            sounds = true;
+            continue;
+        }
+        sounds = false;
+        if (const size_t paren = w.find('('); paren != std::string::npos) w.resize(paren);
+        if (w.size() == 1 || line.empty()) w[0] = char(std::toupper(static_cast<unsigned char>(w[0])));
+        line += (line.empty() ? "" : " ") + w;
+    }
+    return line.empty() ? "(not heard)" : line;
 }
 
 std::string orderLine(const HeardOrder& o) {

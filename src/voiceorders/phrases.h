@@ -75,6 +75,9 @@ extern const Garble GARBLE_SOUNDS[];
 // The weight of each bare sound in the order grammar's talk after a call sign (JSGF's
 // /weight/, against 1 for the instructions' words). Set on the tuning utterances.
 constexpr const char* TALK_SOUND_WEIGHT = "0.00000001";
+// The weight of a course or flight level the game does not fly, against 1 for its own. Set
+// on the tuning utterances: with any more, some of the game's own courses were heard as others.
+constexpr const char* UNFLOWN_WEIGHT = "0.000000000000001";
 extern const int GARBLE_SOUND_COUNT;
 std::string garbleGrammar();
 
@@ -89,6 +92,10 @@ HeardOrder readPhrase(const std::string& words, const PhraseBook& book);
 // The order in the trace's orders form without the time: "UA234 EXEC - 270 - -1",
 // "QA17 TAKEOFF", a field not heard as "-", or "SAY AGAIN". Printed by --hear.
 std::string orderLine(const HeardOrder& order);
+
+// The recognised words as the radio line shows them: "u s air one two ?f ?ow ?t" ->
+// "U S air one two ...", a run of bare sounds as "...", "(not heard)" for nothing.
+std::string lineHeard(const std::string& words);
 
 // The spoken words of airline `code` ("UA" -> "united"), empty for an unknown code.
 std::string airlineWords(const std::string& code);

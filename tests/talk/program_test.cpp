@@ -165,6 +165,7 @@ TEST_F(TalkProgramTest, PushToTalkGivesWhatThePanelGives) {
         g.lines.assign(lines.begin() + long(from), lines.end());
     };
     size_t mark = 0;
+    bool sawTalkTag = false;
     steps.push_back([&] {
         plane = &startWithAPlaneFlying();
         before = *plane;
@@ -193,6 +194,12 @@ TEST_F(TalkProgramTest, PushToTalkGivesWhatThePanelGives) {
             else headless::keyDown('T');
         });
         steps.push_back([&, k] {
+            // The radio line shows the controller talking (the key's press is in by now;
+            // the button's may still wait in the queue).
+            if (talkHeld()) {
+                EXPECT_EQ(tickerTag(), "TALK");
+                sawTalkTag = true;
+            }
             if (orders[k].middle) headless::mouseUp(400, 300, headless::MIDDLE);
             else headless::keyUp('T');
         });
@@ -202,13 +209,17 @@ TEST_F(TalkProgramTest, PushToTalkGivesWhatThePanelGives) {
                 if (lines[i].kind == TICKER_CONTROLLER) return true;
             return false;
         });
-        steps.push_back([&, k] { given(bySpeech[k], mark); });
+        steps.push_back([&, k] {
+            given(bySpeech[k], mark);
+            EXPECT_EQ(tickerTag(), "");
+        });
     }
     steps.push_back([] {
         endShift();
         altF4();
     });
     EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(sawTalkTag);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(orders[k].words);
         ASSERT_FALSE(byPanel[k].lines.empty());  // the panel's order was read back

@@ -76,6 +76,7 @@ TEST(ReadPhrase, AnythingButAWholeOrderIsSayAgain) {
         "delta five six maintain zero thousand",
         "delta five six direct nowhere",
         "delta five six fly heading two six zero",  // a course the game does not fly
+        "delta five six descend and maintain flight level two five zero",
         "what is the weather",
         "delta five six climb and maintain eight thousand please",
         "delta five six ?g ?ow ?er ?aw ?n ?d",   // talk after the call sign, as bare sounds
@@ -84,6 +85,21 @@ TEST(ReadPhrase, AnythingButAWholeOrderIsSayAgain) {
     const PhraseBook b = book();
     for (const char* words : cases) EXPECT_FALSE(readPhrase(words, b).understood) << words;
     EXPECT_EQ(orderLine(readPhrase("", b)), "SAY AGAIN");
+}
+
+TEST(LineHeard, TheRadioLineShowsWordsNotTheRecognisersMarks) {
+    const struct {
+        const char* words;
+        const char* line;
+    } cases[] = {
+        {"united two three four hold", "United two three four hold"},
+        {"<sil> u s air one two(2) ?f ?ow ?t [NOISE]", "U S air one two ..."},  // one run, one "..."
+        {"t w a niner one heavy fly heading three six zero", "T W A niner one heavy fly heading three six zero"},
+        {"?hh ?ay delta five six ?k ?l", "... delta five six ..."},
+        {"", "(not heard)"},
+        {"<sil> (NULL)", "(not heard)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lineHeard(c.words), c.line) << c.words;
 }
 
 TEST(PhraseBook, AShiftIsHeardByItsOwnCallSignsOnly) {

@@ -175,6 +175,14 @@ TEST_F(SpokenGameTest, ACallSignNotInTheShiftOrAnOrderThePlaneCannotTakeIsSayAga
                                              << ", instructions " << other.instructionFit << ")";
         giveSpokenOrder(other.words, other.order);
     }
+    // A course or a flight level the game does not fly is heard as said, not as the
+    // nearest of its own, and asked again.
+    for (const char* unflown : {"fly heading two six zero", "descend and maintain flight level two five zero"}) {
+        const Hearing other = hear(saidCallSign(p) + " " + std::string(unflown));
+        EXPECT_NE(other.words.find(unflown), std::string::npos) << other.words;
+        EXPECT_FALSE(other.order.understood) << other.words;
+        giveSpokenOrder(other.words, other.order);
+    }
     EXPECT_EQ(p.legCount, 1);
     EXPECT_EQ(airspace.score, 1000);  // nothing was charged
     EXPECT_EQ(selectedPlane, nullptr);

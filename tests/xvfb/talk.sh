@@ -43,14 +43,19 @@ PY
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN="$work/mic.raw" SDL_DISKAUDIOFILE=/dev/null start_game 'VoiceOrders=1\n'
 new_game_by_keys Tester
 sleep 0.5
-xdotool keydown t
-sleep 3
-xdotool keyup t
-# The ticker's pixels in the controller's white.
-white_on_ticker() {
-  convert "$work/heard.png" -crop 562x20+443+19 +repage -fill black +opaque 'rgb(240,240,240)' \
-    -fill white -opaque 'rgb(240,240,240)' -format '%[fx:int(mean*w*h+0.5)]' info:
+# The ticker's pixels of one colour in a shot.
+on_ticker() {
+  convert "$work/$1.png" -crop 562x20+443+19 +repage -fill black +opaque "$2" \
+    -fill white -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+white_on_ticker() { on_ticker heard 'rgb(240,240,240)'; }
+# While T is held the radio line's right end shows the talk tag's dark red box.
+xdotool keydown t
+sleep 1.5
+shot talking
+sleep 1.5
+xdotool keyup t
+talk_tag=$(on_ticker talking 'rgb(140,0,0)')
 # The welcome line scrolls past first; the controller's words follow it.
 white=0
 for _ in $(seq 15); do
@@ -61,10 +66,14 @@ for _ in $(seq 15); do
 done
 kill -0 $GAME_PID || { echo "the game ended during the shift"; exit 1; }
 stop_game
-echo "controller's white on the radio line: $white px"
-[ -n "$out_dir" ] && cp "$work/menu.png" "$out_dir/xvfb-talk-menu.png" && cp "$work/heard.png" "$out_dir/xvfb-talk-heard.png"
+tag_after=$(on_ticker heard 'rgb(140,0,0)')
+echo "controller's white on the radio line: $white px; talk tag: $talk_tag px held, $tag_after px after"
+[ -n "$out_dir" ] && cp "$work/menu.png" "$out_dir/xvfb-talk-menu.png" && cp "$work/heard.png" "$out_dir/xvfb-talk-heard.png" \
+  && cp "$work/talking.png" "$out_dir/xvfb-talk-talking.png"
 status=0
 [ "$white" -gt 200 ] || { echo "the controller's words were not on the radio line"; status=1; }
+[ "$talk_tag" -gt 300 ] || { echo "no talk tag while T was held"; status=1; }
+[ "$tag_after" -eq 0 ] || { echo "the talk tag stayed after T was let go"; status=1; }
 if [ $status -ne 0 ]; then cp "$work/heard.png" ./talk-heard-failed.png; fi
 [ $status -eq 0 ] && echo "talk checks passed"
 exit $status
