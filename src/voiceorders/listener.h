@@ -30,15 +30,17 @@ struct Hearing {
 // does: over the whole utterance, over what follows a call sign, or in one word (a call
 // sign of no plane of the shift heard as one of the shift). Every word fits the sounds
 // worse in hiss, so a bar may fall with the words' level over it (signalToHiss), down to
-// its value at 0 dB. Set on the tuning utterances, with a margin, so that no talk outside
-// the orders was taken there.
+// its value at 0 dB. Set on the tuning utterances (at 20 and 10 dB): the tightest bars
+// that still hear as many of their orders as any and take none of their talk outside the
+// orders said into a microphone. Above those levels the worst word's bar keeps rising, so
+// that clear speech of a place the airport has not is not heard as one it has.
 struct FitBar {
     double at0dB, perDb;
     double at(double snr) const;
 };
-constexpr FitBar WHOLE_BAR = {-19, 0};         // Heard::fit
-constexpr FitBar INSTRUCTIONS_BAR = {-31, 0};  // the words after the call sign
-constexpr FitBar WORST_WORD_BAR = {-70, 1};    // the word that fits worst
+constexpr FitBar WHOLE_BAR = {-16, 0};         // Heard::fit
+constexpr FitBar INSTRUCTIONS_BAR = {-27, 0};  // the words after the call sign
+constexpr FitBar WORST_WORD_BAR = {-60, 0.5};  // the word that fits worst
 // The bars rise no further than at speech this clear.
 constexpr double CLEAREST_DB = 40;
 

@@ -81,10 +81,14 @@ bool Recogniser::open(const std::string& modelDir) {
     // Wider beams than the recogniser's own: with them an order in hiss still reaches the
     // grammar's end instead of coming out as nothing. Twice its closest sounds per frame
     // (topn) hear a few more orders in heavy hiss; three seconds still take under a third
-    // of a second. The hiss is the recogniser's own noise removal's to take out.
+    // of a second. The hiss is the recogniser's own noise removal's to take out. Every
+    // frame is decoded, silent or not: the recogniser's own silence cutting learns from
+    // each pass, so the second pass dropped other frames than the first and the words'
+    // fits were measured against the bare sounds of another stretch of the utterance.
     std::vector<std::string> args = {"-hmm",  hmm,     "-dict",  dict,    "-samprate", "16000",
                                      "-logfn", "/dev/null", "-beam", "1e-80", "-pbeam", "1e-80",
-                                     "-wbeam", "1e-60", "-topn", "8", "-remove_noise", "yes"};
+                                     "-wbeam", "1e-60", "-topn", "8", "-remove_noise", "yes",
+                                     "-remove_silence", "no"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     e->config = cmd_ln_parse_r(nullptr, ps_args(), int(argv.size()), argv.data(), TRUE);
@@ -217,11 +221,13 @@ Heard Recogniser::hear(const std::vector<int16_t>& samples, EarTuning tuning) {
     const int frames = ps_get_n_frames(ps);
     if (decode(ps, "garble", samples, garbleScore) && frames > 0) {
         heard.fit = double(orderScore - garbleScore) / frames;
-        // Each bare sound's score spread evenly over its frames.
+        // Each bare sound's score spread evenly over its frames. The grammar's empty steps
+        // take no frame of their own (one is reported on the last frame of the sound before).
         heard.garblePerFrame.assign(size_t(frames), 0.0);
         for (const HeardWord& w : segmentsOf(ps))
-            for (int f = std::max(0, w.first); f <= w.last && f < frames; ++f)
-                heard.garblePerFrame[size_t(f)] = double(w.score) / (w.last - w.first + 1);
+            if (w.word != "(NULL)")
+                for (int f = std::max(0, w.first); f <= w.last && f < frames; ++f)
+                    heard.garblePerFrame[size_t(f)] = double(w.score) / (w.last - w.first + 1);
     }
     return heard;
 }

@@ -2,6 +2,7 @@
 // same route, charge and state as the same order composed in the panel and executed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,36 @@ TEST_F(SpokenGameTest, TuningTheModelAndBackLeavesNothingBehind) {
     for (size_t i = 0; i < first.segments.size(); ++i) EXPECT_EQ(back.segments[i].score, first.segments[i].score);
     // The tuned model is another: the same words score otherwise under it.
     EXPECT_NE(tuned.fit, first.fit);
+}
+
+// An order's words are weighed against the bare sounds on the same frames: the loop of
+// bare sounds is heard over every frame the order was, pauses of hiss around it included,
+// however often the recogniser has heard before.
+TEST_F(SpokenGameTest, EveryFrameOfTheOrderIsWeighedAgainstTheBareSounds) {
+    std::vector<int16_t> words = said::utterance(saidCallSign(flying()) + " turn left heading two seven zero", dir);
+    uint32_t seed = 12345;
+    auto hiss = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int16_t(int(seed >> 24) - 128);  // about a hundredth of full scale
+    };
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 16000; ++i) samples.push_back(hiss());
+    for (int16_t w : words) samples.push_back(int16_t(std::clamp(w + hiss(), -32768, 32767)));
+    for (int i = 0; i < 16000; ++i) samples.push_back(hiss());
+    samples = levelled(samples);
+    Recogniser r;
+    ASSERT_TRUE(r.open()) << r.why();
+    r.setPhrases(phraseBookFor(shiftCallSigns(airspace), airspace.objectTable.data(),
+                               int(airspace.objectTable.size()), knowsWord, &r));
+    for (int time = 1; time <= 2; ++time) {
+        const Heard heard = r.hear(samples);
+        ASSERT_FALSE(heard.segments.empty());
+        ASSERT_GT(heard.garblePerFrame.size(), size_t(heard.segments.back().last));
+        // Every frame from the first word (or pause) of the order to its last.
+        size_t unweighed = 0;
+        for (int f = 0; f <= heard.segments.back().last; ++f) unweighed += heard.garblePerFrame[size_t(f)] >= 0;
+        EXPECT_EQ(unweighed, 0u) << "of " << heard.segments.back().last + 1 << " frames, heard " << time << " times";
+    }
 }
 
 TEST_F(SpokenGameTest, ADepartureIsClearedForTakeoff) {
