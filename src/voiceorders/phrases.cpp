@@ -376,10 +376,11 @@ std::string grammarFor(const PhraseBook& book) {
     for (size_t i = 0; i < std::size(COURSES); ++i) g += std::string(i ? " | " : "") + grammarWords(COURSES[i].words);
     // Courses and flight levels the game does not fly are heard for what they are, to be
     // asked again, where otherwise the nearest of its own would be flown. Controllers give
-    // headings in steps of five degrees.
+    // headings in steps of ten degrees (with the fives too, "zero four five" was heard as
+    // "zero five five").
     const std::string unflown = std::string(" | /") + UNFLOWN_WEIGHT + "/ ";
-    g += unflown + "zero <figure> (zero | five)" + unflown + "one <figure> (zero | five)" + unflown +
-         "two <figure> (zero | five)" + unflown + "three (zero | one | two | three | four | five) (zero | five)";
+    g += unflown + "zero <figure> zero" + unflown + "one <figure> zero" + unflown + "two <figure> zero" + unflown +
+         "three (zero | one | two | three | four | five) zero";
     g += ";\n<figure> = zero | one | two | three | four | five | six | seven | eight | nine | niner;\n";
     g += "<altitude> = [(climb | descend) [and]] maintain ((<thousands> | one zero | ten) thousand" + unflown +
          "flight level <figure> <figure> <figure>);\n";

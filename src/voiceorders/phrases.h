@@ -77,7 +77,7 @@ extern const Garble GARBLE_SOUNDS[];
 constexpr const char* TALK_SOUND_WEIGHT = "0.00000001";
 // The weight of a course or flight level the game does not fly, against 1 for its own. Set
 // on the tuning utterances: with any more, some of the game's own courses were heard as others.
-constexpr const char* UNFLOWN_WEIGHT = "0.000000000000001";
+constexpr const char* UNFLOWN_WEIGHT = "0.00001";
 extern const int GARBLE_SOUND_COUNT;
 std::string garbleGrammar();
 
