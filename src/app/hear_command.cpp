@@ -37,6 +37,16 @@ int usageError() {
     return 2;
 }
 
+// How the model was tuned, as the words line says it.
+const char* tuningWords(EarTuning tuning) {
+    switch (tuning) {
+        case EarTuning::None: return "";
+        case EarTuning::FullBandHeavyHiss:
+        case EarTuning::NarrowBandHeavyHiss: return ", tuned for heavy hiss";
+        default: return ", tuned for hiss";
+    }
+}
+
 }  // namespace
 
 int hearCommand(int argc, char** argv) {
@@ -77,11 +87,7 @@ int hearCommand(int argc, char** argv) {
     // The words go to standard error, for tuning; the order alone to standard output.
     std::fprintf(stderr, "heard: %s (fit %.1f, instructions %.1f, worst word %.1f, %.1f dB, %s band%s)\n",
                  heard.words.c_str(), heard.fit, heard.instructionFit, heard.worstWordFit, heard.snr,
-                 heard.band == VoiceBand::Narrow ? "narrow" : "full",
-                 heard.tuning == EarTuning::None                   ? ""
-                 : heard.tuning == EarTuning::FullBandHeavyHiss ||
-                         heard.tuning == EarTuning::NarrowBandHeavyHiss ? ", tuned for heavy hiss"
-                                                                         : ", tuned for hiss");
+                 heard.band == VoiceBand::Narrow ? "narrow" : "full", tuningWords(heard.tuning));
     std::printf("%s\n", orderLine(heard.order).c_str());
     return 0;
 }

@@ -65,13 +65,17 @@ std::vector<std::string> splitWords(const std::string& text) {
     return out;
 }
 
+// A recognised word without its pronunciation's number: "two(2)" -> "two".
+std::string withoutVariant(std::string w) {
+    if (const size_t paren = w.find('('); paren != std::string::npos) w.resize(paren);
+    return w;
+}
+
 // A recognised word in the parser's terms: alternative pronunciations and fillers dropped,
 // "niner" read as "nine". Empty for a filler.
-std::string normalWord(std::string w) {
-    if (isFiller(w)) return {};
-    const size_t paren = w.find('(');
-    if (paren != std::string::npos) w.resize(paren);
-    w = lower(w);
+std::string normalWord(const std::string& word) {
+    if (isFiller(word)) return {};
+    const std::string w = lower(withoutVariant(word));
     return w == "niner" ? "nine" : w;
 }
 
@@ -440,7 +444,7 @@ std::string lineHeard(const std::string& words) {
             continue;
         }
         sounds = false;
-        if (const size_t paren = w.find('('); paren != std::string::npos) w.resize(paren);
+        w = withoutVariant(w);
         if (w.size() == 1 || line.empty()) w[0] = char(std::toupper(static_cast<unsigned char>(w[0])));
         line += (line.empty() ? "" : " ") + w;
     }
