@@ -257,18 +257,9 @@ bool readInstruction(const std::vector<std::string>& words, size_t& at, const Ph
     return false;
 }
 
-// The call sign at words[at..]: one of the shift's, or without a shift any of the game's
-// airlines with two or three digits; "heavy" after it adds the H.
-bool readCallSign(const std::vector<std::string>& words, size_t& at, const PhraseBook& book, std::string& sign) {
-    if (!book.callSigns.empty()) {
-        const SpokenCallSign* best = longestAt(words, at, book.callSigns);
-        if (!best) return false;
-        // A heavy is the same plane with "heavy" said or left out; on a plane that is none
-        // it is no call sign of this shift.
-        if (take(words, at, "heavy") && !best->heavy) return false;
-        sign = best->heavy ? best->sign + 'H' : best->sign;
-        return true;
-    }
+// Any call sign of the game's airlines at words[at..]: two or three digits 1..9, "heavy"
+// after it adding the H.
+bool readAnySign(const std::vector<std::string>& words, size_t& at, std::string& sign) {
     const Airline* airline = nullptr;
     for (const Airline& a : AIRLINES) {
         if (take(words, at, a.words)) {
@@ -282,6 +273,45 @@ bool readCallSign(const std::vector<std::string>& words, size_t& at, const Phras
     for (int d; digits < 3 && (d = digitAt(words, at)) >= 1; ++at, ++digits) sign += char('0' + d);
     if (digits < 2) return false;
     if (take(words, at, "heavy")) sign += 'H';
+    return true;
+}
+
+// The shift's plane a call sign not in the shift is one slip of a digit from: the same
+// airline and as many digits, one of them another. Null when none is, or more than one.
+// In hiss a digit is often heard as another, and a controller means a plane that is there.
+const SpokenCallSign* oneDigitFrom(const std::string& sign, const PhraseBook& book) {
+    const bool heavy = sign.back() == 'H';
+    const std::string bare = heavy ? sign.substr(0, sign.size() - 1) : sign;
+    const SpokenCallSign* found = nullptr;
+    for (const SpokenCallSign& c : book.callSigns) {
+        if (c.sign.size() != bare.size() || c.sign.compare(0, 2, bare, 0, 2) != 0 || (heavy && !c.heavy)) continue;
+        int differ = 0;
+        for (size_t i = 2; i < bare.size(); ++i) differ += c.sign[i] != bare[i];
+        if (differ != 1) continue;
+        if (found) return nullptr;
+        found = &c;
+    }
+    return found;
+}
+
+// The call sign at words[at..]: one of the shift's (or one slip of a digit from one), or
+// without a shift any of the game's airlines.
+bool readCallSign(const std::vector<std::string>& words, size_t& at, const PhraseBook& book, std::string& sign) {
+    if (book.callSigns.empty()) return readAnySign(words, at, sign);
+    const size_t start = at;
+    if (const SpokenCallSign* best = longestAt(words, at, book.callSigns)) {
+        // A heavy is the same plane with "heavy" said or left out; on a plane that is none
+        // it is no call sign of this shift.
+        if (take(words, at, "heavy") && !best->heavy) return false;
+        sign = best->heavy ? best->sign + 'H' : best->sign;
+        return true;
+    }
+    at = start;
+    std::string heard;
+    if (!readAnySign(words, at, heard)) return false;
+    const SpokenCallSign* slipped = oneDigitFrom(heard, book);
+    if (!slipped) return false;
+    sign = slipped->heavy ? slipped->sign + 'H' : slipped->sign;
     return true;
 }
 
@@ -355,20 +385,20 @@ std::string grammarFor(const PhraseBook& book) {
     for (int i = 0; i < GARBLE_SOUND_COUNT; ++i)
         g += std::string(i ? " | " : "") + "/" + TALK_SOUND_WEIGHT + "/ " + GARBLE_SOUNDS[i].word;
     g += ";\n";
-    // The shift's own call signs only: a grammar that also knew every other call sign, so
-    // that a plane not in the shift is heard as such, lost more orders than it saved.
+    // Without a shift any call sign of the game's airlines; with one its own call signs, and
+    // any other weighed down, so that a plane not in the shift is heard as such and asked
+    // again where otherwise the nearest of the shift's would be heard. (The recogniser weighs
+    // words, not rules: the weight is on each airline's first word.)
     g += "<callsign> = ";
-    if (book.callSigns.empty()) {
-        g += "<airline> <digit> <digit> [<digit>] [heavy];\n<airline> = ";
-        for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + AIRLINES[i].words;
-        g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
-    } else {
-        for (size_t i = 0; i < book.callSigns.size(); ++i) {
-            const SpokenCallSign& c = book.callSigns[i];
-            g += std::string(i ? " | " : "") + "(" + grammarWords(c.words) + (c.heavy ? " [heavy])" : ")");
-        }
-        g += ";\n";
+    std::string airlineWeight;
+    if (!book.callSigns.empty()) {
+        for (const SpokenCallSign& c : book.callSigns)
+            g += "(" + grammarWords(c.words) + (c.heavy ? " [heavy])" : ")") + " | ";
+        airlineWeight = std::string("/") + OTHER_SIGN_WEIGHT + "/ ";
     }
+    g += "<airline> <digit> <digit> [<digit>] [heavy];\n<airline> = ";
+    for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + airlineWeight + AIRLINES[i].words;
+    g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
     // One to three instructions of different kinds, in any order: a way to go (a heading,
     // a place or the hold), an altitude, a speed.
     g += "<instructions> = <way> [[and] <altitude> [[and] <speed>] | [and] <speed> [[and] <altitude>]]\n"

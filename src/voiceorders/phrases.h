@@ -78,6 +78,11 @@ constexpr const char* TALK_SOUND_WEIGHT = "0.00000001";
 // The weight of a course or flight level the game does not fly, against 1 for its own. Set
 // on the tuning utterances: with any more, some of the game's own courses were heard as others.
 constexpr const char* UNFLOWN_WEIGHT = "0.00001";
+// The weight of a call sign not in the shift, against 1 for each of the shift's. Set on the
+// tuning utterances: the highest weight tried (1e-5, 1e-9, 1e-12) that cost the orders said
+// into a microphone under half a point; in hiss digits are heard as others so readily that
+// more weight had the shift's own planes asked again.
+constexpr const char* OTHER_SIGN_WEIGHT = "0.000000000001";
 extern const int GARBLE_SOUND_COUNT;
 std::string garbleGrammar();
 

@@ -1,4 +1,4 @@
-// The grammar of a shift: its own call signs alone, given to the worker again at each new
+// The grammar of a shift: its own call signs first, given to the worker again at each new
 // shift with its airport's places.
 #include <gtest/gtest.h>
 
@@ -18,14 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ShiftGrammar, NamesTheShiftsCallSignsAlone) {
-    EXPECT_NE(grammarFor(PhraseBook{}).find("<airline>"), std::string::npos);
+TEST(ShiftGrammar, NamesTheShiftsCallSignsThenAnyOtherWeighedDown) {
+    const std::string any = grammarFor(PhraseBook{});
+    EXPECT_NE(any.find("<callsign> = <airline> <digit> <digit> [<digit>] [heavy];"), std::string::npos) << any;
+    EXPECT_NE(any.find("<airline> = united | delta"), std::string::npos) << any;
     // ZZ: no airline of the game, left out.
     const PhraseBook book = phraseBookFor({"UA239", "DL45H", "ZZ12"}, nullptr, 0, nullptr, nullptr);
     const std::string g = grammarFor(book);
-    EXPECT_NE(g.find("<callsign> = (united two three (nine | niner)) | (delta four five [heavy]);"), std::string::npos)
+    EXPECT_NE(g.find("<callsign> = (united two three (nine | niner)) | (delta four five [heavy]) | <airline> <digit>"),
+              std::string::npos)
         << g;
-    EXPECT_EQ(g.find("<airline>"), std::string::npos) << g;
+    const std::string weighed = std::string("/") + OTHER_SIGN_WEIGHT + "/ ";
+    EXPECT_NE(g.find("<airline> = " + weighed + "united | " + weighed + "delta"), std::string::npos) << g;
 }
 
 // The worker hears with the grammar of the shift it was last given: its airport's places and

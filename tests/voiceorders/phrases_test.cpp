@@ -119,12 +119,22 @@ TEST(PhraseBook, AShiftIsHeardByItsOwnCallSignsOnly) {
         {"united two three four heavy hold", "SAY AGAIN"},  // that plane is no heavy
         {"american one two hold", "SAY AGAIN"},             // no plane of this shift
         {"united two three hold", "SAY AGAIN"},
+        // One digit heard as another is the shift's plane; anything more is not.
+        {"united two three five hold", "UA234 EXEC - - - HOLD"},
+        {"delta four six heavy hold", "DL45H EXEC - - - HOLD"},
+        {"united two four five hold", "SAY AGAIN"},         // two digits
+        {"united two three four five hold", "SAY AGAIN"},   // a digit more
+        {"american two three four hold", "SAY AGAIN"},      // another airline
+        {"k l m seven two heavy hold", "SAY AGAIN"},        // that plane is no heavy
     };
     for (const auto& c : cases) EXPECT_EQ(orderLine(readPhrase(c.words, b)), c.line) << c.words;
+    // A slip that could be either of two planes is neither.
+    const PhraseBook twins = phraseBookFor({"UA234", "UA235"}, OBJECTS, 0, knowsAllBut, nullptr);
+    EXPECT_EQ(orderLine(readPhrase("united two three six hold", twins)), "SAY AGAIN");
+    EXPECT_EQ(orderLine(readPhrase("united two three five hold", twins)), "UA235 EXEC - - - HOLD");
     const std::string g = grammarFor(b);
     for (const char* part : {"(united two three four)", "(delta four five [heavy])", "(k l m seven one)"})
         EXPECT_NE(g.find(part), std::string::npos) << part;
-    EXPECT_EQ(g.find("american"), std::string::npos) << "only the shift's airlines";
 }
 
 TEST(PhraseBook, PlacesTheDictionaryLacksAreSpokenOrSpelled) {

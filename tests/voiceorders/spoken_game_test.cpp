@@ -187,10 +187,27 @@ TEST_F(SpokenGameTest, ADepartureIsClearedForTakeoff) {
 
 TEST_F(SpokenGameTest, ACallSignNotInTheShiftOrAnOrderThePlaneCannotTakeIsSayAgain) {
     Plane& p = flying();
-    // Two like digits running are never drawn for a call sign: no plane is called this,
-    // and the shift's grammar knows only its own planes. The pilots ask again.
+    // Two like digits running are never drawn for a call sign: no plane is called this.
+    // The pilots ask again.
     Hearing heard = hear("cessna niner niner niner hold");
     EXPECT_FALSE(heard.order.understood) << heard.words;
+    giveSpokenOrder(heard.words, heard.order);
+    // Plane 0's digits with another airline, a plane not in the shift nor one slip of a
+    // digit from one: heard as said, not as plane 0.
+    const PhraseBook shift = phraseBookFor(shiftCallSigns(airspace), nullptr, 0, nullptr, nullptr);
+    const std::string digits = std::string(p.callSign).substr(2);
+    std::string absent;
+    for (const char* code : {"LF", "QA", "CO", "NW"}) {
+        const std::string words = said::callSign(code + digits);
+        if (code != std::string(p.callSign).substr(0, 2) && !readPhrase(words + " hold", shift).understood) {
+            absent = words;
+            break;
+        }
+    }
+    ASSERT_FALSE(absent.empty());
+    heard = hear(absent + " climb and maintain five thousand");
+    EXPECT_FALSE(heard.order.understood) << heard.words;
+    EXPECT_NE(heard.words.find(absent.substr(0, absent.find(' '))), std::string::npos) << absent << " heard as: " << heard.words;
     giveSpokenOrder(heard.words, heard.order);
     // Talk that is no order at all fits the bare sounds better than any order.
     for (const char* talk : {"what is the weather like today", "good morning tower how are you"}) {
