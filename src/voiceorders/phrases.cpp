@@ -397,7 +397,8 @@ std::string grammarFor(const PhraseBook& book) {
         airlineWeight = std::string("/") + OTHER_SIGN_WEIGHT + "/ ";
     }
     g += "<airline> <digit> <digit> [<digit>] [heavy];\n<airline> = ";
-    for (size_t i = 0; i < std::size(AIRLINES); ++i) g += std::string(i ? " | " : "") + airlineWeight + AIRLINES[i].words;
+    for (size_t i = 0; i < std::size(AIRLINES); ++i)
+        g += std::string(i ? " | " : "") + airlineWeight + AIRLINES[i].words;
     g += ";\n<digit> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
     // One to three instructions of different kinds, in any order: a way to go (a heading,
     // a place or the hold), an altitude, a speed.

@@ -207,7 +207,8 @@ TEST_F(SpokenGameTest, ACallSignNotInTheShiftOrAnOrderThePlaneCannotTakeIsSayAga
     ASSERT_FALSE(absent.empty());
     heard = hear(absent + " climb and maintain five thousand");
     EXPECT_FALSE(heard.order.understood) << heard.words;
-    EXPECT_NE(heard.words.find(absent.substr(0, absent.find(' '))), std::string::npos) << absent << " heard as: " << heard.words;
+    EXPECT_NE(heard.words.find(absent.substr(0, absent.find(' '))), std::string::npos)
+        << absent << " heard as: " << heard.words;
     giveSpokenOrder(heard.words, heard.order);
     // Talk that is no order at all fits the bare sounds better than any order.
     for (const char* talk : {"what is the weather like today", "good morning tower how are you"}) {
