@@ -298,20 +298,16 @@ const SpokenCallSign* oneDigitFrom(const std::string& sign, const PhraseBook& bo
 // without a shift any of the game's airlines.
 bool readCallSign(const std::vector<std::string>& words, size_t& at, const PhraseBook& book, std::string& sign) {
     if (book.callSigns.empty()) return readAnySign(words, at, sign);
-    const size_t start = at;
-    if (const SpokenCallSign* best = longestAt(words, at, book.callSigns)) {
+    const SpokenCallSign* plane = longestAt(words, at, book.callSigns);
+    if (plane) {
         // A heavy is the same plane with "heavy" said or left out; on a plane that is none
         // it is no call sign of this shift.
-        if (take(words, at, "heavy") && !best->heavy) return false;
-        sign = best->heavy ? best->sign + 'H' : best->sign;
-        return true;
+        if (take(words, at, "heavy") && !plane->heavy) return false;
+    } else {
+        std::string heard;
+        if (!readAnySign(words, at, heard) || !(plane = oneDigitFrom(heard, book))) return false;
     }
-    at = start;
-    std::string heard;
-    if (!readAnySign(words, at, heard)) return false;
-    const SpokenCallSign* slipped = oneDigitFrom(heard, book);
-    if (!slipped) return false;
-    sign = slipped->heavy ? slipped->sign + 'H' : slipped->sign;
+    sign = plane->heavy ? plane->sign + 'H' : plane->sign;
     return true;
 }
 
@@ -416,10 +412,9 @@ std::string grammarFor(const PhraseBook& book) {
     const std::string unflown = std::string(" | /") + UNFLOWN_WEIGHT + "/ ";
     g += unflown + "zero <figure> zero" + unflown + "one <figure> zero" + unflown + "two <figure> zero" + unflown +
          "three (zero | one | two | three | four | five) zero";
-    g += ";\n<figure> = zero | one | two | three | four | five | six | seven | eight | nine | niner;\n";
-    g += "<altitude> = [(climb | descend) [and]] maintain ((<thousands> | one zero | ten) thousand" + unflown +
+    g += ";\n<figure> = zero | <digit>;\n";
+    g += "<altitude> = [(climb | descend) [and]] maintain ((<digit> | one zero | ten) thousand" + unflown +
          "flight level <figure> <figure> <figure>);\n";
-    g += "<thousands> = one | two | three | four | five | six | seven | eight | nine | niner;\n";
     g += "<speed> = reduce speed | increase speed | [resume] normal speed;\n";
     if (!book.objects.empty()) {
         g += "<direct> = [proceed] direct <place>;\n<place> = ";

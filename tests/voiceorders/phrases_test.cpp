@@ -24,13 +24,16 @@ const MapObject OBJECTS[] = {object("PVD", "Providence", false), object("PBI", "
 
 bool knowsAllBut(const std::string& word, void*) { return word != "barkway" && word != "zqxville"; }
 
+// Recognised words and the line they come to.
+struct WordsAndLine {
+    const char* words;
+    const char* line;
+};
+
 PhraseBook book() { return phraseBookFor({}, OBJECTS, int(std::size(OBJECTS)), knowsAllBut, nullptr); }
 
 TEST(ReadPhrase, EveryKindOfOrderAndItsFields) {
-    const struct {
-        const char* words;
-        const char* line;
-    } cases[] = {
+    const WordsAndLine cases[] = {
         {"united two three four turn left heading two seven zero", "UA234 EXEC - 270 - -1"},
         {"delta five six climb and maintain eight thousand", "DL56 EXEC 8 - - -"},
         {"delta five six descend and maintain one zero thousand", "DL56 EXEC 10 - - -"},
@@ -88,10 +91,7 @@ TEST(ReadPhrase, AnythingButAWholeOrderIsSayAgain) {
 }
 
 TEST(LineHeard, TheRadioLineShowsWordsNotTheRecognisersMarks) {
-    const struct {
-        const char* words;
-        const char* line;
-    } cases[] = {
+    const WordsAndLine cases[] = {
         {"united two three four hold", "United two three four hold"},
         {"<sil> u s air one two(2) ?f ?ow ?t [NOISE]", "U S air one two ..."},  // one run, one "..."
         {"t w a niner one heavy fly heading three six zero", "T W A niner one heavy fly heading three six zero"},
@@ -108,10 +108,7 @@ TEST(PhraseBook, AShiftIsHeardByItsOwnCallSignsOnly) {
     ASSERT_EQ(b.callSigns.size(), 3u);  // no airline, too few or many digits, a zero; DL45 twice
     EXPECT_EQ(b.callSigns[1].words, "delta four five");
     EXPECT_TRUE(b.callSigns[1].heavy);
-    const struct {
-        const char* words;
-        const char* line;
-    } cases[] = {
+    const WordsAndLine cases[] = {
         {"united two three four hold", "UA234 EXEC - - - HOLD"},
         {"delta four five hold", "DL45H EXEC - - - HOLD"},  // a heavy with "heavy" left out
         {"delta four five heavy hold", "DL45H EXEC - - - HOLD"},
